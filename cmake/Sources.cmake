@@ -1,0 +1,15 @@
+# rozazidi_sources(VAR dir...): the .cpp files of the folders, with the platform split
+# made by file name: *_win.cpp only in the Windows build, *_posix.cpp only elsewhere.
+function(rozazidi_sources var)
+  set(found)
+  foreach(dir ${ARGN})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND found ${files})
+  endforeach()
+  if(WIN32)
+    list(FILTER found EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER found EXCLUDE REGEX "_win\\.cpp$")
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,48 @@
+// The application object and the directory lookup: the few things the program
+// asks of the system about itself and its folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct Version {
+  int major;
+  int minor;
+  int revision;
+};
+
+// The version defined once in the build (CMake's project version).
+Version ProgramVersion();
+
+class ApplicationObject {
+ public:
+  virtual ~ApplicationObject() = default;
+  // The folder holding the program, without a trailing separator.
+  virtual std::string Path() const = 0;
+  // True when another copy of the program is already running. The first call
+  // claims the program's single-instance token for the life of this process.
+  virtual bool PrevInstance() = 0;
+  Version version() const { return ProgramVersion(); }
+};
+
+// The real program's: its executable's folder and a named mutex (Windows) or a
+// lock file (elsewhere).
+std::unique_ptr<ApplicationObject> MakeSystemApplication();
+
+// The same with a given folder and instance token, for tests.
+std::unique_ptr<ApplicationObject> MakeApplicationAt(std::string folder,
+                                                     std::string instanceName);
+
+class DirectoryLookup {
+ public:
+  virtual ~DirectoryLookup() = default;
+  // The name of the ordinary file (not a folder, not hidden, not a system file)
+  // at path, matched without regard to letter case; empty when there is none.
+  virtual std::string Dir(const std::string& path) const = 0;
+};
+
+std::unique_ptr<DirectoryLookup> MakeSystemDirectoryLookup();
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The INI engine: one loaded copy of an INI file, read and edited as the Win32
+// private-profile functions read and write it, except that every byte it does not
+// write stays exactly as it was (blank lines, spacing, comments, line ends, bytes
+// that are not valid text).
+//
+// Names and values cross this interface as ANSI bytes, like the "A" profile
+// functions; a file that starts with a UTF-8 or UTF-16 byte-order mark keeps its
+// encoding and its mark.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::ini {
+
+enum class WriteStatus {
+  Written,         // the key now holds the value
+  Unchanged,       // the key already held exactly that value
+  RefusedText,     // a CR, LF or NUL in the section, key or value: nothing changed
+};
+
+class IniDocument {
+ public:
+  // An empty document stands for a file that does not exist yet.
+  IniDocument();
+  explicit IniDocument(std::string fileBytes);
+  ~IniDocument();
+  IniDocument(IniDocument&&) noexcept;
+  IniDocument& operator=(IniDocument&&) noexcept;
+
+  // As GetPrivateProfileStringA with a buffer large enough for any value: the
+  // value of the first matching key of the first matching section, trimmed and
+  // unquoted, or the default when the key has no "=", or it, its section or the
+  // file is absent.
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) const;
+
+  // As GetPrivateProfileIntA.
+  std::int32_t GetInt(std::string_view section, std::string_view key,
+                      std::int32_t defaultValue) const;
+
+  // As WritePrivateProfileStringA: replaces the first matching key's line with
+  // "name=value", or adds the key at the end of its section, or the section at the
+  // end of the file. Lines it writes end in CR LF.
+  WriteStatus WriteString(std::string_view section, std::string_view key,
+                          std::string_view value);
+
+  // The whole file as it now stands, in its own encoding.
+  std::string Serialize() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::ini

@@ -1,0 +1,157 @@
+// The form model: a window's controls and their state, with every behaviour the
+// windows rely on, the same on every back end. Window code sets properties and
+// attaches handlers; back ends (and tests) report what the user did through the
+// User... calls and mirror the state through a FormView.
+//
+// Semantics kept here rather than in the back ends:
+//  - indexed control groups share one click handler that receives the index;
+//  - option buttons: exactly one selected per container; selecting one from code
+//    runs its group's click handler unless it was already selected;
+//  - the check box's click handler runs on every change of its state, from code too;
+//  - tab order; labels and frames never take the focus; an option group is one
+//    tab stop, entered at its selected button, with arrows moving inside it;
+//  - access keys from "&" in captions: on a label or frame the focus goes to the
+//    next control in tab order that can take it, on a button it clicks, on an
+//    option it selects, on the check box it toggles; controls sharing a key take
+//    turns;
+//  - the focus-leave check of a text box runs whenever the focus is about to move
+//    to another control of the window; when it cancels, the focus stays and the
+//    click, Tab or access key that would have moved it is dropped;
+//  - Enter clicks the default button after the focused text box's check passes;
+//    Esc clicks the cancel button; the close box unloads without any check.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/FormSpec.h"
+
+namespace toolkit {
+
+class Toolkit;
+class FormView;
+
+class Control {
+ public:
+  explicit Control(const ControlSpec& spec);
+
+  const ControlSpec& spec() const { return *spec_; }
+  std::string_view name() const { return spec_->name; }
+  int index() const { return spec_->index; }
+  ControlKind kind() const { return spec_->kind; }
+
+  const std::string& text() const { return text_; }  // caption, or a text box's contents
+  bool value() const { return value_; }              // option selected, check box ticked
+  bool enabled() const { return enabled_; }
+  bool visible() const { return visible_; }
+  const std::vector<std::string>& items() const { return items_; }
+  int listIndex() const { return listIndex_; }  // -1: nothing selected
+
+  // Whether the focus may rest on the control: enabled, visible, not a label or frame.
+  bool CanTakeFocus() const;
+  // The access key marked by "&" in the caption, upper-cased; 0 when none.
+  char accessKey() const;
+
+ private:
+  friend class Form;
+  const ControlSpec* spec_;
+  std::string text_;
+  bool value_ = false;
+  bool enabled_ = true;
+  bool visible_ = true;
+  std::vector<std::string> items_;
+  int listIndex_ = -1;
+};
+
+// What a focus-leave check answers.
+struct ValidateEvent {
+  bool cancel = false;
+};
+
+class Form {
+ public:
+  Form(Toolkit& toolkit, const FormSpec& spec);
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const FormSpec& spec() const { return *spec_; }
+  Toolkit& toolkit() const { return *toolkit_; }
+
+  // The control of that name and element; aborts on a name the form does not have.
+  Control& operator()(std::string_view name, int index = kNoIndex);
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  // Controls sorted by tab index.
+  std::vector<Control*> TabOrder() const;
+
+  // ---- handlers, attached by the window's code
+  std::function<void()> onLoad;
+  std::function<void()> onUnload;
+  // One handler for a control, or for every element of an indexed group.
+  void OnClick(std::string_view name, std::function<void(int index)> handler);
+  void OnValidate(std::string_view textBox, std::function<void(ValidateEvent&)> handler);
+
+  // ---- what the window's code does
+  void SetText(Control& c, std::string text);
+  // Option: selects it (running the group's click handler unless already selected);
+  // false is ignored. Check box: ticks or unticks it (running its click handler on
+  // a change).
+  void SetValue(Control& c, bool value);
+  void SetEnabled(Control& c, bool enabled);
+  void SetVisible(Control& c, bool visible);
+  void AddItem(Control& list, std::string item);
+  void SetListIndex(Control& list, int index);
+  void SetFocus(Control& c);  // from code: no focus-leave check
+
+  void Load();       // runs onLoad once; nothing is shown yet
+  void Show();       // loads if needed, then shows the window (unless the program ended)
+  void ShowModal();  // the same, and returns when the window has been unloaded
+  void Unload();     // runs onUnload, closes the window
+  bool loaded() const { return loaded_; }
+  bool shown() const { return view_ != nullptr; }
+  Control* focus() const { return focus_; }
+
+  // ---- what the user does: called by back ends and by scripted tests
+  void UserClick(Control& c);
+  void UserType(Control& textBox, std::string text);  // the box's whole new contents
+  void UserPick(Control& list, int index);            // chooses an entry of a drop-down list
+  void UserTab(bool backwards = false);
+  void UserArrow(int step);  // arrow keys: -1 previous, +1 next option of the group
+  bool UserAccessKey(char letter);  // Alt+letter; false when no control has the key
+  void UserEnter();
+  void UserEscape();
+  void UserCloseBox();
+  // The focus moved by itself in the back end, after the model allowed it.
+  void FocusArrived(Control& c);
+
+  // Moves the focus from the user's side: runs the focus-leave check and answers
+  // whether the focus now rests on target. Back ends call it before letting a
+  // native click through.
+  bool UserMoveFocus(Control& target);
+
+  FormView* view() const { return view_.get(); }
+
+ private:
+  void Changed(Control& c);
+  void SelectOption(Control& option, bool runHandler);
+  void RunClick(Control& c);
+  Control* NextFocusable(Control* from, bool backwards) const;
+  bool ValidateFocused(Control* target);
+  void CreateView();
+
+  Toolkit* toolkit_;
+  const FormSpec* spec_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<std::string, std::function<void(int)>, std::less<>> clickHandlers_;
+  std::map<std::string, std::function<void(ValidateEvent&)>, std::less<>> validateHandlers_;
+  std::unique_ptr<FormView> view_;
+  Control* focus_ = nullptr;
+  bool loaded_ = false;
+  bool validating_ = false;
+};
+
+}  // namespace toolkit

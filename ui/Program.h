@@ -1,0 +1,18 @@
+// The program from start to end, on whichever window toolkit it is given.
+#pragma once
+
+#include "platform/app/Application.h"
+#include "toolkit/Toolkit.h"
+
+namespace ui {
+
+struct ProgramServices {
+  platform::ApplicationObject& app;
+  platform::DirectoryLookup& dir;
+};
+
+// Loads the main window (its load handling may end the program at once), shows it
+// and runs events until the program ends. Returns the process exit code.
+int RunProgram(toolkit::Toolkit& toolkit, ProgramServices services);
+
+}  // namespace ui
