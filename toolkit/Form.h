@@ -137,11 +137,14 @@ class Form {
 
  private:
   void Changed(Control& c);
+  void MoveFocusTo(Control* c);
+  void LoseFocusIfUnfit(Control& c);
   void SelectOption(Control& option, bool runHandler);
   void RunClick(Control& c);
+  bool IsTabStop(const Control& c) const;
   Control* NextFocusable(Control* from, bool backwards) const;
+  Control* FindByFlag(unsigned flag) const;
   bool ValidateFocused(Control* target);
-  void CreateView();
 
   Toolkit* toolkit_;
   const FormSpec* spec_;
@@ -151,6 +154,7 @@ class Form {
   std::unique_ptr<FormView> view_;
   Control* focus_ = nullptr;
   bool loaded_ = false;
+  bool unloading_ = false;
   bool validating_ = false;
 };
 
