@@ -1,0 +1,103 @@
+// Loading and saving the settings of clsVrelkConf in vrelk.ini.
+#include <string>
+#include <vector>
+
+#include "config/ClientFileKeys.h"
+#include "config/clsVrelkConf.h"
+#include "platform/profile/ProfileFile.h"
+
+namespace {
+
+using client_file::Key;
+
+// The writes of one save, in the order the client file receives them. Later
+// entries for the same key replace earlier ones, as separate writes would.
+class PendingWrites {
+ public:
+  void Add(const Key& key, std::string value) { writes_.push_back({key, std::move(value)}); }
+  void Add(const Key& key, std::int32_t number) { Add(key, std::to_string(number)); }
+
+  WriteReport ApplyAndSave(const std::string& path) const {
+    platform::ProfileFile file = platform::ProfileFile::Load(path);
+    if (!file.loadResult().ok()) return Failure(file.loadResult(), "");
+    for (const auto& write : writes_) {
+      const platform::ProfileResult result =
+          file.Write(write.key.section, write.key.name, write.value);
+      if (!result.ok()) return Failure(result, std::string(write.key.name));
+    }
+    const platform::ProfileResult saved = file.Save();
+    if (!saved.ok()) return Failure(saved, "");
+    return {};
+  }
+
+ private:
+  struct Write {
+    Key key;
+    std::string value;
+  };
+
+  static WriteReport Failure(const platform::ProfileResult& result, const std::string& key) {
+    WriteReport report;
+    report.error = result.error;
+    report.detail = key.empty() ? result.detail : key;
+    return report;
+  }
+
+  std::vector<Write> writes_;
+};
+
+}  // namespace
+
+void clsVrelkConf::GetIniSettings() {
+  const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
+  auto text = [&](const Key& key, std::string_view fallback) {
+    return file.ReadText(key.section, key.name, fallback);
+  };
+  auto number = [&](const Key& key) { return file.ReadInt(key.section, key.name, 0); };
+
+  SetId(text(client_file::kId, ""));
+  SetProjectPriority(text(client_file::kProjectPriority, client_file::kDefaultProjectPriority));
+  SetNetwork(text(client_file::kDialupWatcher, client_file::kWatcherDisabled) ==
+                     client_file::kWatcherDisabled
+                 ? 0
+                 : 1);
+  SetRc5FetchWorkunitThreshold(number(client_file::kRc5FetchThreshold));
+  SetOgrFetchWorkunitThreshold(number(client_file::kOgrFetchThreshold));
+  SetFrequentThresholdChecks(number(client_file::kFrequentThresholdChecks));
+}
+
+WriteReport clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
+  PendingWrites writes;
+  writes.Add(client_file::kProjectPriority, ProjectPriority());
+  writes.Add(client_file::kFrequentThresholdChecks, FrequentThresholdChecks());
+  if (alngExp != 0) return writes.ApplyAndSave(IniFilePath());
+
+  writes.Add(client_file::kNetworkingDisabled, "no");
+  writes.Add(client_file::kAutoFindKeyServer, "no");
+  writes.Add(client_file::kKeyServer, std::string(client_file::kKeyServerHost));
+  writes.Add(client_file::kRc5PreferredBlocksize, "33");
+  writes.Add(client_file::kDisplayDetached, "yes");
+  writes.Add(client_file::kId, Id());
+
+  if (Network() == 0) {
+    writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherDisabled));
+    writes.Add(client_file::kRc5FetchThreshold, 0);
+    writes.Add(client_file::kOgrFetchThreshold, 0);
+    return writes.ApplyAndSave(IniFilePath());
+  }
+
+  writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherPassive));
+  writes.Add(client_file::kFrequentThresholdChecks, 3);
+  if (!ChangedBufSet) return writes.ApplyAndSave(IniFilePath());
+
+  // Only the preferred project keeps a buffer; the other fetches as it goes.
+  if (Rc5Priority() < OgrPriority()) {
+    writes.Add(client_file::kRc5FetchThreshold, Rc5FetchWorkunitThreshold());
+    writes.Add(client_file::kOgrFetchThreshold, 0);
+  } else {
+    writes.Add(client_file::kRc5FetchThreshold, 0);
+    writes.Add(client_file::kOgrFetchThreshold, OgrFetchWorkunitThreshold());
+  }
+  if (Rc5FetchWorkunitThreshold() == 0) writes.Add(client_file::kRc5PreferredBlocksize, "0");
+  return writes.ApplyAndSave(IniFilePath());
+}

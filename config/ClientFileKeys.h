@@ -1,0 +1,35 @@
+// The sections, keys and fixed values of vrelk.ini that this program touches.
+#pragma once
+
+#include <string_view>
+
+namespace client_file {
+
+inline constexpr std::string_view kFileName = "vrelk.ini";
+
+struct Key {
+  std::string_view section;
+  std::string_view name;
+};
+
+inline constexpr Key kId{"parameters", "id"};
+inline constexpr Key kProjectPriority{"misc", "project-priority"};
+inline constexpr Key kDialupWatcher{"networking", "dialup-watcher"};
+inline constexpr Key kNetworkingDisabled{"networking", "disabled"};
+inline constexpr Key kAutoFindKeyServer{"networking", "autofindkeyserver"};
+inline constexpr Key kKeyServer{"networking", "keyserver"};
+inline constexpr Key kRc5FetchThreshold{"rc5", "fetch-workunit-threshold"};
+inline constexpr Key kOgrFetchThreshold{"ogr", "fetch-workunit-threshold"};
+inline constexpr Key kRc5PreferredBlocksize{"rc5", "preferred-blocksize"};
+inline constexpr Key kFrequentThresholdChecks{"buffers", "frequent-threshold-checks"};
+inline constexpr Key kDisplayDetached{"display", "detached"};
+
+inline constexpr std::string_view kDefaultProjectPriority = "DES,CSC,OGR,RC5";
+inline constexpr std::string_view kWatcherDisabled = "disabled";
+inline constexpr std::string_view kWatcherPassive = "passive";
+
+// The client network's key server for Japan. Written on every full write, so that
+// a beginner's client never goes looking for one by itself.
+inline constexpr std::string_view kKeyServerHost = "jp.keyserver.vrelk.net";
+
+}  // namespace client_file

@@ -1,0 +1,108 @@
+#include "config/clsVrelkConf.h"
+
+#include <vector>
+
+#include "config/AsciiText.h"
+#include "config/ClientFileKeys.h"
+#include "config/WorkBufferEstimate.h"
+
+namespace {
+
+using ascii_text::ContainsIgnoringCase;
+
+// Split at every ","; an empty text has no items at all.
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> items;
+  if (text.empty()) return items;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto comma = text.find(',', start);
+    items.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
+                           const platform::DirectoryLookup& dir) {
+  SetInstallPath(app.Path());
+  ChangedBufSet = false;
+  if (ContainsIgnoringCase(dir.Dir(IniFilePath()), client_file::kFileName)) {
+    GetIniSettings();
+    return;
+  }
+  // A beginner without a client file yet: one project, permanent connection,
+  // and thresholds that may be written as they are.
+  SetProjectPriority(std::string(client_file::kDefaultProjectPriority));
+  SetNetwork(0);
+  SetFrequentThresholdChecks(4);
+  SetOgrFetchWorkunitThreshold(0);
+  SetRc5FetchWorkunitThreshold(0);
+  ChangedBufSet = true;
+}
+
+void clsVrelkConf::SetFrequentThresholdChecks(std::int32_t alngNewValue) {
+  if (alngNewValue >= 0) frequentThresholdChecks_ = alngNewValue;
+}
+
+void clsVrelkConf::SetId(const std::string& astrNewValue) { id_ = astrNewValue; }
+
+std::string clsVrelkConf::IniFilePath() const {
+  return installPath_ + std::string(client_file::kFileName);
+}
+
+void clsVrelkConf::SetInstallPath(const std::string& astrNewValue) {
+  if (astrNewValue.empty() || astrNewValue.back() != '\\') {
+    installPath_ = astrNewValue + '\\';
+  } else {
+    installPath_ = astrNewValue;
+  }
+}
+
+void clsVrelkConf::SetNetwork(std::int32_t alngNewValue) {
+  if (alngNewValue == 0 || alngNewValue == 1) network_ = alngNewValue;
+}
+
+void clsVrelkConf::SetProjectPriority(const std::string& astrNewValue) {
+  const std::vector<std::string> items = SplitAtCommas(astrNewValue);
+  if (items.size() != 4) return;
+  projectPriority_ = astrNewValue;
+  // Walking backwards lets the earliest matching item win; an item naming both
+  // projects counts as OGR.
+  for (std::int32_t position = 3; position >= 0; --position) {
+    const std::string& item = items[static_cast<std::size_t>(position)];
+    if (ContainsIgnoringCase(item, "ogr")) {
+      ogrPriority_ = position;
+    } else if (ContainsIgnoringCase(item, "rc5")) {
+      rc5Priority_ = position;
+    }
+  }
+}
+
+void clsVrelkConf::SetOgrFetchWorkunitThreshold(std::int32_t alngNewValue) {
+  if (alngNewValue >= 0) ogrFetchWorkunitThreshold_ = alngNewValue;
+}
+
+void clsVrelkConf::SetRc5FetchWorkunitThreshold(std::int32_t alngNewValue) {
+  if (alngNewValue >= 0) rc5FetchWorkunitThreshold_ = alngNewValue;
+}
+
+void clsVrelkConf::AutoSetWorkunitThreshold(std::int32_t alngCpu, std::int32_t alngClock,
+                                            std::int32_t alngHour) {
+  SetRc5FetchWorkunitThreshold(
+      work_buffer::Rc5Threshold(GetRc5ProducingPower(alngCpu, alngClock, alngHour)));
+  SetOgrFetchWorkunitThreshold(
+      work_buffer::OgrThreshold(GetOgrProducingPower(alngCpu, alngClock, alngHour)));
+}
+
+std::int32_t clsVrelkConf::GetRc5ProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
+                                                std::int32_t alngWorkingHour) const {
+  return work_buffer::Rc5UnitsPerDay(alngCpu, alngClock, alngWorkingHour);
+}
+
+std::int32_t clsVrelkConf::GetOgrProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
+                                                std::int32_t alngWorkingHour) const {
+  return work_buffer::OgrUnitsPerDay(alngCpu, alngClock, alngWorkingHour);
+}

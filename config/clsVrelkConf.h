@@ -1,0 +1,77 @@
+// The handful of client settings this program edits, with the place of the
+// client's files. Each setter guards its range and silently keeps the old value
+// when given one outside it. Exactly one instance lives in the program (gobjConf).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/WriteReport.h"
+#include "platform/app/Application.h"
+
+class clsVrelkConf {
+ public:
+  // Takes the client's folder from the application object and loads vrelk.ini
+  // from it when the directory lookup finds one; otherwise takes beginner defaults.
+  clsVrelkConf(const platform::ApplicationObject& app, const platform::DirectoryLookup& dir);
+
+  // The thresholds held here are fit to be written: true after the buffer wizard
+  // has run, and when the object started from defaults.
+  bool ChangedBufSet = false;
+
+  std::int32_t FrequentThresholdChecks() const { return frequentThresholdChecks_; }
+  void SetFrequentThresholdChecks(std::int32_t alngNewValue);
+
+  const std::string& Id() const { return id_; }
+  void SetId(const std::string& astrNewValue);
+
+  std::string IniFilePath() const;
+
+  const std::string& InstallPath() const { return installPath_; }
+  void SetInstallPath(const std::string& astrNewValue);
+
+  std::int32_t Network() const { return network_; }
+  void SetNetwork(std::int32_t alngNewValue);
+
+  const std::string& ProjectPriority() const { return projectPriority_; }
+  void SetProjectPriority(const std::string& astrNewValue);
+
+  std::int32_t OgrFetchWorkunitThreshold() const { return ogrFetchWorkunitThreshold_; }
+  void SetOgrFetchWorkunitThreshold(std::int32_t alngNewValue);
+
+  std::int32_t OgrPriority() const { return ogrPriority_; }
+
+  std::int32_t Rc5FetchWorkunitThreshold() const { return rc5FetchWorkunitThreshold_; }
+  void SetRc5FetchWorkunitThreshold(std::int32_t alngNewValue);
+
+  std::int32_t Rc5Priority() const { return rc5Priority_; }
+
+  // The buffer estimate: doubled, floored fetch thresholds for both projects.
+  void AutoSetWorkunitThreshold(std::int32_t alngCpu, std::int32_t alngClock, std::int32_t alngHour);
+  std::int32_t GetRc5ProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
+                                    std::int32_t alngWorkingHour) const;
+  std::int32_t GetOgrProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
+                                    std::int32_t alngWorkingHour) const;
+
+  // Reads the six keys of vrelk.ini.
+  void GetIniSettings();
+
+  // alngExp nonzero: the expert write (project order and threshold checks only);
+  // zero: the full write. All keys are stored, or none, and the report says which.
+  WriteReport WriteIniSettings(std::int32_t alngExp);
+
+ private:
+  std::string id_;
+  std::string installPath_;
+  std::int32_t network_ = 0;
+  std::string projectPriority_;
+  std::int32_t ogrPriority_ = 0;
+  std::int32_t rc5Priority_ = 0;
+  std::int32_t frequentThresholdChecks_ = 0;
+  std::int32_t rc5FetchWorkunitThreshold_ = 0;
+  std::int32_t ogrFetchWorkunitThreshold_ = 0;
+};
+
+// Arguments of WriteIniSettings.
+constexpr std::int32_t kFullWrite = 0;
+constexpr std::int32_t kExpertWrite = 1;

@@ -1,0 +1,172 @@
+// Saving: the expert and the full write, checked by the bytes they leave.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/config/ConfigTestSupport.h"
+
+namespace {
+
+using config_test::ClientFolder;
+using test_support::TestData;
+
+// What the windows would have done before the write button.
+void ChooseRc5ThenOgr(clsVrelkConf& conf) {
+  conf.SetProjectPriority("DES,CSC,RC5,OGR");
+  conf.SetFrequentThresholdChecks(0);
+}
+void RunWizardWithDefaults(clsVrelkConf& conf) {
+  conf.AutoSetWorkunitThreshold(5, 400, 5);  // RC5 152, OGR 5
+  conf.ChangedBufSet = true;
+}
+
+struct WriteCase {
+  const char* name;
+  const char* before;  // fixture, or nullptr for a folder without a client file
+  std::function<void(clsVrelkConf&)> edit;
+  std::int32_t mode;
+  const char* after;
+};
+
+TEST(WriteIniSettings, WritesItsKeysAndLeavesEveryOtherByte) {
+  const WriteCase cases[] = {
+      {"expert: only the order and the checks", "config/typical.ini", ChooseRc5ThenOgr, kExpertWrite,
+       "config/typical.expert-rc5-then-ogr.ini"},
+      {"full, permanent: thresholds 0, network keys, address", "config/typical.ini",
+       [](clsVrelkConf& c) {
+         c.SetId("new@example.jp");
+         RunWizardWithDefaults(c);  // a permanent connection writes 0 whatever the wizard said
+       },
+       kFullWrite, "config/typical.full-permanent.ini"},
+      {"full, dial-up before the wizard: thresholds stay", "config/typical.ini",
+       [](clsVrelkConf& c) { c.SetNetwork(1); }, kFullWrite, "config/typical.full-dialup-before-wizard.ini"},
+      {"full, dial-up, OGR first: OGR keeps the buffer", "config/typical.ini",
+       [](clsVrelkConf& c) {
+         c.SetNetwork(1);
+         RunWizardWithDefaults(c);
+       },
+       kFullWrite, "config/typical.full-dialup-ogr-first.ini"},
+      {"full, dial-up, RC5 first: RC5 keeps the buffer", "config/typical.ini",
+       [](clsVrelkConf& c) {
+         ChooseRc5ThenOgr(c);
+         c.SetNetwork(1);
+         RunWizardWithDefaults(c);
+       },
+       kFullWrite, "config/typical.full-dialup-rc5-first.ini"},
+      {"full, dial-up, no client file yet: created, block size 0", nullptr,
+       [](clsVrelkConf& c) {
+         c.SetId("a@b");
+         c.SetNetwork(1);
+       },
+       kFullWrite, "config/fresh.full-dialup.ini"},
+      {"expert on an LF-only Shift_JIS file without a final newline", "config/sjis-lf.ini",
+       [](clsVrelkConf& c) {
+         c.SetProjectPriority("DES,CSC,RC5,OGR");
+         c.SetFrequentThresholdChecks(4);
+       },
+       kExpertWrite, "config/sjis-lf.expert.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientFolder client;
+    if (c.before) client.PutIni(TestData(c.before));
+    auto conf = client.Make();
+    c.edit(*conf);
+    const WriteReport report = conf->WriteIniSettings(c.mode);
+    EXPECT_TRUE(report.ok()) << report.detail;
+    EXPECT_EQ(client.Ini(), TestData(c.after));
+  }
+}
+
+TEST(WriteIniSettings, DialUpWithAnRc5ResultOfZeroAsksForTheSmallBlockSize) {
+  struct Case {
+    const char* name;
+    std::int32_t rc5;
+    const char* blocksize;
+  };
+  const Case cases[] = {
+      {"RC5 result 0: block size 0", 0, "0"},
+      {"RC5 result 100, though OGR is first: block size stays 33", 100, "33"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientFolder client;
+    client.PutIni(TestData("config/typical.ini"));
+    auto conf = client.Make();
+    conf->SetNetwork(1);
+    conf->SetRc5FetchWorkunitThreshold(c.rc5);
+    conf->SetOgrFetchWorkunitThreshold(8);
+    conf->ChangedBufSet = true;
+    ASSERT_TRUE(conf->WriteIniSettings(kFullWrite).ok());
+    const std::string after = client.Ini();
+    EXPECT_NE(after.find(std::string("preferred-blocksize=") + c.blocksize + "\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("[rc5]\r\nfetch-workunit-threshold=0\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("[ogr]\r\nfetch-workunit-threshold=8\r\n"), std::string::npos) << after;
+  }
+}
+
+TEST(WriteIniSettings, ARefusedOrderFromTheFileIsWrittenBackEmpty) {
+  ClientFolder client;
+  client.PutIni("[misc]\r\nproject-priority=OGR,RC5\r\n");
+  auto conf = client.Make();
+  ASSERT_TRUE(conf->WriteIniSettings(kExpertWrite).ok());
+  EXPECT_EQ(client.Ini(), "[misc]\r\nproject-priority=\r\n[buffers]\r\nfrequent-threshold-checks=0\r\n");
+}
+
+TEST(WriteIniSettings, AJapaneseAddressIsStoredInShiftJis) {
+  ClientFolder client;
+  client.PutIni("[parameters]\r\nid=old@example.jp\r\n");
+  auto conf = client.Make();
+  conf->SetId("ゆーざソ@例え.jp");
+  ASSERT_TRUE(conf->WriteIniSettings(kFullWrite).ok());
+  const std::string expected = "[parameters]\r\nid=\x82\xe4\x81\x5b\x82\xb4\x83\x5c@\x97\xe1\x82\xa6.jp\r\n";
+  EXPECT_EQ(client.Ini().substr(0, expected.size()), expected);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string id;
+  platform::ProfileError error;
+};
+
+TEST(WriteIniSettings, TextThatCannotBeStoredExactlyIsRefusedAndTheFileKept) {
+  const RefusalCase cases[] = {
+      {"a character outside code page 932", "caf\xc3\xa9\xf0\x9f\x98\x80@example.jp", platform::ProfileError::NotRepresentable},
+      {"a line break would inject a key", "a@b\r\nkeyserver=evil", platform::ProfileError::LineBreakInText},
+      {"a lone LF", "a@b\nx", platform::ProfileError::LineBreakInText},
+      {"a NUL would cut the value", std::string("a@b\0x", 5), platform::ProfileError::LineBreakInText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientFolder client;
+    const std::string before = TestData("config/typical.ini");
+    client.PutIni(before);
+    auto conf = client.Make();
+    conf->SetId(c.id);
+    const WriteReport report = conf->WriteIniSettings(kFullWrite);
+    EXPECT_EQ(report.error, c.error);
+    EXPECT_EQ(report.detail, "id");
+    EXPECT_EQ(client.Ini(), before) << "not even the keys before the address may be written";
+  }
+}
+
+TEST(WriteIniSettings, AMissingFolderIsReportedAndNotCreated) {
+  ClientFolder client;
+  auto conf = client.Make();
+  conf->SetInstallPath(client.folder().programPath() + "\\gone");
+  const WriteReport report = conf->WriteIniSettings(kFullWrite);
+  EXPECT_EQ(report.error, platform::ProfileError::ReplaceFailed);
+  EXPECT_FALSE(report.detail.empty());
+  EXPECT_FALSE(std::filesystem::exists(client.folder() / "gone"));
+}
+
+TEST(WriteIniSettings, AFolderWhereTheFileShouldBeIsReported) {
+  ClientFolder client;
+  std::filesystem::create_directory(client.folder() / "vrelk.ini");
+  auto conf = client.Make();
+  const WriteReport report = conf->WriteIniSettings(kExpertWrite);
+  EXPECT_FALSE(report.ok());
+  EXPECT_TRUE(std::filesystem::is_directory(client.folder() / "vrelk.ini"));
+}
+
+}  // namespace
