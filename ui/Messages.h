@@ -1,0 +1,42 @@
+// Every text the windows show in a message box, with its title. Lines of a
+// message are joined with CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui::messages {
+
+inline constexpr std::string_view kNewLine = "\r\n";
+
+// Start-up.
+inline constexpr std::string_view kClientMissing = "vrelk.exeが同じディレクトリにないにゅ。";
+inline constexpr std::string_view kClientMissingTitle = "ちゃんとインストールするにゅ";
+
+// Wrong entries.
+inline constexpr std::string_view kWrongTitle = "違うにゅ";
+inline constexpr std::string_view kAddressEmpty = "必ず書くにゅ。";
+inline constexpr std::string_view kAddressWithoutAt = "嘘はダメにゅ。";
+inline constexpr std::string_view kUnusableCharacters = "使えない文字が入ってるにゅ。";
+inline constexpr std::string_view kNotANumber = "数字を入力するにゅ。";
+inline constexpr std::string_view kOnly24Hours = "1日は24時間しかないにゅ。";
+inline constexpr std::string_view kTooLarge = "大きすぎるにゅ。";
+
+// The expert box.
+inline constexpr std::string_view kExpertTitle = "嘘はダメにゅ";
+std::string ExpertQuestion();
+
+// Writing.
+inline constexpr std::string_view kAbortTitle = "中断するにゅ?";
+std::string WizardNotRunQuestion();
+inline constexpr std::string_view kAboutTitle = "～についてにゅ";  // also the title of the success message
+std::string WriteSucceeded();
+inline constexpr std::string_view kWriteFailedTitle = "書き込めなかったにゅ";
+std::string WriteFailed(const std::string& iniFilePath);
+
+// Information.
+std::string AboutText(int major, int minor, int revision);
+inline constexpr std::string_view kRouterTitle = "ダイアルアップルータは要注意にゅ";
+std::string RouterText();
+
+}  // namespace ui::messages

@@ -1,0 +1,3 @@
+#include "ui/basMain.h"
+
+std::unique_ptr<clsVrelkConf> gobjConf;

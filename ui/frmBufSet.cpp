@@ -1,0 +1,103 @@
+#include "ui/frmBufSet.h"
+
+#include <string>
+
+#include "config/WholeNumber.h"
+#include "ui/Messages.h"
+#include "ui/NumberText.h"
+#include "ui/basMain.h"
+#include "ui/frmBufSetLayout.h"
+
+namespace ui {
+
+namespace {
+constexpr int kOk = 0;
+constexpr int kCancel = 1;
+constexpr std::int32_t kHoursPerDay = 24;
+}  // namespace
+
+frmBufSet::frmBufSet(toolkit::Toolkit& toolkit) : form_(toolkit, frmBufSetLayout()) {
+  form_.onLoad = [this] { Load(); };
+  form_.OnClick("cmdBufSet", [this](int index) { cmdBufSetClick(index); });
+  form_.OnValidate("txtCpu", [this](toolkit::ValidateEvent& event) { txtCpuValidate(event); });
+  form_.OnValidate("txtWorking", [this](toolkit::ValidateEvent& event) { txtWorkingValidate(event); });
+}
+
+void frmBufSet::Load() {
+  toolkit::Control& cpu = form_("cboCpu");
+  form_.SetVisible(cpu, false);
+  for (std::string_view family : kCpuFamilies) form_.AddItem(cpu, std::string(family));
+  form_.SetListIndex(cpu, kInitialCpuFamily);
+  form_.SetVisible(cpu, true);
+}
+
+void frmBufSet::Complain(std::string_view message) {
+  form_.toolkit().MessageBox(message, messages::kWrongTitle, toolkit::box::kExclamation);
+}
+
+std::optional<std::int32_t> frmBufSet::ClockOrComplain() {
+  const std::optional<double> clock = ReadNumber(form_("txtCpu").text());
+  if (!clock) {
+    Complain(messages::kNotANumber);
+    return std::nullopt;
+  }
+  const std::optional<std::int32_t> whole = whole_number::ToInt32(*clock);
+  if (!whole) Complain(messages::kTooLarge);
+  return whole;
+}
+
+std::optional<std::int32_t> frmBufSet::HoursOrComplain() {
+  const std::optional<double> hours = ReadNumber(form_("txtWorking").text());
+  if (!hours) {
+    Complain(messages::kNotANumber);
+    return std::nullopt;
+  }
+  const std::optional<std::int32_t> whole = whole_number::ToInt32(*hours);
+  if (!whole) {
+    Complain(messages::kTooLarge);
+    return std::nullopt;
+  }
+  if (*whole > kHoursPerDay) {
+    Complain(messages::kOnly24Hours);
+    return std::nullopt;
+  }
+  return whole;
+}
+
+void frmBufSet::txtCpuValidate(toolkit::ValidateEvent& event) {
+  // Any number passes here, 0 and negative ones too; one too large for the
+  // estimate is refused when OK is pressed.
+  if (!ReadNumber(form_("txtCpu").text())) {
+    event.cancel = true;
+    Complain(messages::kNotANumber);
+  }
+}
+
+void frmBufSet::txtWorkingValidate(toolkit::ValidateEvent& event) {
+  if (!HoursOrComplain()) event.cancel = true;
+}
+
+void frmBufSet::cmdBufSetClick(int index) {
+  if (index == kCancel) {
+    form_.Unload();
+    return;
+  }
+  if (index != kOk) return;
+
+  const int cpu = form_("cboCpu").listIndex();
+  const std::optional<std::int32_t> clock = ClockOrComplain();
+  if (!clock) {
+    form_.SetFocus(form_("txtCpu"));
+    return;
+  }
+  const std::optional<std::int32_t> hours = HoursOrComplain();
+  if (!hours) {
+    form_.SetFocus(form_("txtWorking"));
+    return;
+  }
+  gobjConf->AutoSetWorkunitThreshold(cpu, *clock, *hours);
+  gobjConf->ChangedBufSet = true;
+  form_.Unload();
+}
+
+}  // namespace ui

@@ -1,0 +1,169 @@
+#include "ui/frmMain.h"
+
+#include "config/AsciiText.h"
+#include "platform/text/AnsiCodePage.h"
+#include "ui/Messages.h"
+#include "ui/basMain.h"
+#include "ui/frmBufSet.h"
+#include "ui/frmMainLayout.h"
+
+namespace ui {
+
+namespace box = toolkit::box;
+
+namespace {
+
+constexpr int kWrite = 0;
+constexpr int kQuit = 1;
+constexpr int kAbout = 2;
+
+constexpr const char* kOgrFirst = "DES,CSC,OGR,RC5";
+constexpr const char* kRc5First = "DES,CSC,RC5,OGR";
+
+// Text the client file could not hold exactly: a line break or NUL would split
+// the key, and a character outside the ANSI code page would be replaced.
+bool HasUnusableCharacters(const std::string& text) {
+  if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return true;
+  return !platform::Utf8ToAnsi(text).has_value();
+}
+
+}  // namespace
+
+frmMain::frmMain(toolkit::Toolkit& toolkit, ProgramServices services)
+    : form_(toolkit, frmMainLayout()), services_(services) {
+  form_.onLoad = [this] { Load(); };
+  form_.onUnload = [this] { form_.toolkit().End(); };
+  form_.OnClick("chkExpert", [this](int) { chkExpertClick(); });
+  form_.OnClick("cmdMain", [this](int index) { cmdMainClick(index); });
+  form_.OnClick("cmdBufWiz", [this](int) { cmdBufWizClick(); });
+  form_.OnClick("cmdNetwork", [this](int) { cmdNetworkClick(); });
+  form_.OnClick("optNetwork", [this](int index) { optNetworkClick(index); });
+  form_.OnClick("optProject", [this](int index) { optProjectClick(index); });
+  form_.OnValidate("txtId", [this](toolkit::ValidateEvent& event) { txtIdValidate(event); });
+}
+
+int frmMain::Box(const std::string& text, std::string_view title, int style) {
+  return form_.toolkit().MessageBox(text, title, style);
+}
+
+void frmMain::Load() {
+  if (services_.app.PrevInstance()) {
+    form_.toolkit().End();
+    return;
+  }
+  gobjConf = std::make_unique<clsVrelkConf>(services_.app, services_.dir);
+
+  const std::string client = services_.dir.Dir(gobjConf->InstallPath() + "vrelk.exe");
+  if (!ascii_text::ContainsIgnoringCase(client, "vrelk.exe")) {
+    Box(std::string(messages::kClientMissing), messages::kClientMissingTitle, box::kOk);
+    form_.toolkit().End();
+    return;
+  }
+
+  form_.SetText(form_("txtId"), gobjConf->Id());
+  SelectStartupOptions();
+  form_.SetValue(form_("optNetwork", gobjConf->Network()), true);
+}
+
+void frmMain::SelectStartupOptions() {
+  const bool ogrFirst = gobjConf->OgrPriority() <= gobjConf->Rc5Priority();
+  const bool singleProject = gobjConf->FrequentThresholdChecks() == 4;
+  const int choice = ogrFirst ? (singleProject ? 0 : 2) : (singleProject ? 1 : 3);
+  toolkit::Control& option = form_("optProject", choice);
+  // An order the file held but that was refused leaves the order empty; the
+  // option shown must then also be the order written.
+  const bool orderRefused = gobjConf->ProjectPriority().empty();
+  if (orderRefused && option.value()) {
+    optProjectClick(choice);
+  } else {
+    form_.SetValue(option, true);
+  }
+}
+
+void frmMain::chkExpertClick() {
+  toolkit::Control& expert = form_("chkExpert");
+  if (!expert.value()) return;
+  if (Box(messages::ExpertQuestion(), messages::kExpertTitle, box::kYesNoQuestionNoDefault) == box::kAnswerNo) {
+    form_.SetValue(expert, false);
+  }
+}
+
+void frmMain::cmdMainClick(int index) {
+  switch (index) {
+    case kWrite:
+      Write();
+      break;
+    case kQuit:
+      form_.Unload();
+      break;
+    case kAbout: {
+      const platform::Version v = services_.app.version();
+      Box(messages::AboutText(v.major, v.minor, v.revision), messages::kAboutTitle, box::kInformation);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void frmMain::Write() {
+  WriteReport report;
+  if (form_("chkExpert").value()) {
+    report = gobjConf->WriteIniSettings(kExpertWrite);
+  } else {
+    const bool wizardRun = gobjConf->ChangedBufSet;
+    if (gobjConf->Network() == 1 && !wizardRun &&
+        Box(messages::WizardNotRunQuestion(), messages::kAbortTitle, box::kYesNoQuestion) == box::kAnswerYes) {
+      return;
+    }
+    report = gobjConf->WriteIniSettings(kFullWrite);
+  }
+  if (!report.ok()) {
+    // The window stays, so that the user can mend the cause and write again.
+    Box(messages::WriteFailed(gobjConf->IniFilePath()), messages::kWriteFailedTitle, box::kExclamation);
+    return;
+  }
+  Box(messages::WriteSucceeded(), messages::kAboutTitle, box::kInformation);
+  form_.Unload();
+}
+
+void frmMain::cmdBufWizClick() {
+  frmBufSet wizard(form_.toolkit());
+  wizard.form().ShowModal();
+}
+
+void frmMain::cmdNetworkClick() {
+  Box(messages::RouterText(), messages::kRouterTitle, box::kInformation);
+}
+
+void frmMain::optNetworkClick(int index) {
+  const bool dialUp = index != 0;
+  form_.SetEnabled(form_("cmdBufWiz"), dialUp);
+  form_.SetEnabled(form_("cmdNetwork"), dialUp);
+  gobjConf->SetNetwork(dialUp ? 1 : 0);
+}
+
+void frmMain::optProjectClick(int index) {
+  gobjConf->SetProjectPriority(index == 1 || index == 3 ? kRc5First : kOgrFirst);
+  gobjConf->SetFrequentThresholdChecks(index == 0 || index == 1 ? 4 : 0);
+}
+
+void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {
+  const std::string& address = form_("txtId").text();
+  std::string_view refusal;
+  if (address.empty()) {
+    refusal = messages::kAddressEmpty;
+  } else if (address.find('@') == std::string::npos) {
+    refusal = messages::kAddressWithoutAt;
+  } else if (HasUnusableCharacters(address)) {
+    refusal = messages::kUnusableCharacters;
+  }
+  if (!refusal.empty()) {
+    event.cancel = true;
+    Box(std::string(refusal), messages::kWrongTitle, box::kExclamation);
+    return;
+  }
+  gobjConf->SetId(address);
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+// The main window: the address, the project preference and the connection kind,
+// with the buttons that write vrelk.ini, quit, explain and open the buffer wizard.
+// It keeps no setting of its own: every handler works on gobjConf.
+#pragma once
+
+#include "toolkit/Form.h"
+#include "ui/Program.h"
+
+namespace ui {
+
+class frmMain {
+ public:
+  frmMain(toolkit::Toolkit& toolkit, ProgramServices services);
+  toolkit::Form& form() { return form_; }
+
+ private:
+  void Load();
+  void SelectStartupOptions();
+  void chkExpertClick();
+  void cmdMainClick(int index);
+  void Write();
+  void cmdBufWizClick();
+  void cmdNetworkClick();
+  void optNetworkClick(int index);
+  void optProjectClick(int index);
+  void txtIdValidate(toolkit::ValidateEvent& event);
+
+  int Box(const std::string& text, std::string_view title, int style);
+
+  toolkit::Form form_;
+  ProgramServices services_;
+};
+
+}  // namespace ui
