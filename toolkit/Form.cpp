@@ -280,7 +280,7 @@ void Form::UserEnter() {
     return;
   }
   Control* button = FindByFlag(flags::Default);
-  if (!button || !button->enabled_ || !button->visible_) return;
+  if (!button || !button->enabled_ || !button->visible_ || validating_) return;
   if (!ValidateFocused(button)) return;
   RunClick(*button);
 }
@@ -297,6 +297,8 @@ void Form::FocusArrived(Control& c) { focus_ = &c; }
 bool Form::UserMoveFocus(Control& target) {
   if (!target.CanTakeFocus()) return false;
   if (&target == focus_) return true;
+  // While a check runs (and shows its message box) the user cannot act on the window.
+  if (validating_) return false;
   if (!ValidateFocused(&target)) return false;
   // The check may have disabled, hidden or unloaded things.
   if (!shown() || !target.CanTakeFocus()) return false;
@@ -389,7 +391,7 @@ bool Form::ValidateFocused(Control* target) {
   validating_ = false;
   if (!event.cancel) return true;
   // A message box takes the focus away on a real window system: put it back.
-  if (focus_ == box && view_) view_->FocusChanged(box);
+  if (view_) MoveFocusTo(box);
   return false;
 }
 
