@@ -1,0 +1,203 @@
+// The main window's handlers, checked by the boxes they show and the file they leave.
+#include "platform/app/Application.h"
+#include "tests/ui/ProgramFixture.h"
+#include "ui/Messages.h"
+
+namespace ui_test {
+namespace {
+
+namespace messages = ui::messages;
+using test_support::TestData;
+
+constexpr const char* kTypical = "config/typical.ini";
+
+void ExpectSuccess(Program& p) {
+  p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), box::kInformation);
+}
+
+struct AddressCase {
+  const char* name;
+  std::string typed;
+  std::string_view refusal;  // empty: accepted
+};
+
+TEST(AddressCheck, RefusesWrongAddressesAndKeepsTheFocus) {
+  const AddressCase cases[] = {
+      {"empty", "", messages::kAddressEmpty},
+      {"no at sign", "user.example.jp", messages::kAddressWithoutAt},
+      {"only a full-width at sign", "user＠example.jp", messages::kAddressWithoutAt},
+      {"a line break would split the key", "a@b\r\nkeyserver=x", messages::kUnusableCharacters},
+      {"a character outside code page 932", "caf\xc3\xa9@example.jp", messages::kUnusableCharacters},
+      {"an emoji", "a@b\xf0\x9f\x98\x80", messages::kUnusableCharacters},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    p.PutIni(TestData(kTypical));
+    p.Start();
+    p.Expect(messages::kWrongTitle, std::string(c.refusal), box::kExclamation);
+    // The click on the write button is swallowed: nothing is written, no question asked.
+    p.Play({input::Fill("txtId", c.typed), input::Click("cmdMain", 0)});
+    EXPECT_FALSE(p.ended());
+    ASSERT_NE(p.form().focus(), nullptr);
+    EXPECT_EQ(p.form().focus()->name(), "txtId");
+    EXPECT_EQ(gobjConf->Id(), "old@example.jp");
+    EXPECT_EQ(p.Ini(), TestData(kTypical));
+  }
+}
+
+TEST(AddressCheck, AcceptsAnyTextWithAnAtSignUnchanged) {
+  for (const std::string typed : {"@", " a@b ", "ゆーざ@例え.jp", "ａ@ｂ"}) {
+    SCOPED_TRACE(typed);
+    Program p;
+    p.Start();
+    p.Play({input::Fill("txtId", typed), input::Tab()});
+    EXPECT_EQ(gobjConf->Id(), typed);
+    EXPECT_NE(p.form().focus()->name(), "txtId");
+  }
+}
+
+TEST(AddressCheck, QuitIsSwallowedButTheCloseBoxEndsAtOnce) {
+  Program p;
+  p.Start();
+  p.Expect(messages::kWrongTitle, std::string(messages::kAddressEmpty), box::kExclamation);
+  p.Play({input::Click("cmdMain", 1)});  // txtId is empty and focused
+  EXPECT_FALSE(p.ended());
+  p.Play({input::CloseBox()});
+  EXPECT_TRUE(p.ended());
+  EXPECT_FALSE(p.HasIni());
+}
+
+TEST(Write, DialUpWithoutTheWizardAsksFirst) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool written;
+  };
+  for (const Case c : {Case{"Yes aborts the write", box::kAnswerYes, false},
+                       Case{"No writes in full", box::kAnswerNo, true}}) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    p.PutIni(TestData(kTypical));
+    p.Start();
+    p.Expect(messages::kAbortTitle, messages::WizardNotRunQuestion(), box::kYesNoQuestion, c.answer);
+    if (c.written) ExpectSuccess(p);
+    p.Play({input::Click("optNetwork", 1), input::Click("cmdMain", 0)});
+    EXPECT_EQ(p.ended(), c.written);
+    EXPECT_EQ(p.Ini(), TestData(c.written ? "config/typical.full-dialup-before-wizard.ini" : kTypical));
+  }
+}
+
+TEST(Write, WithoutAClientFileDialUpAsksNothing) {
+  Program p;
+  p.Start();
+  ExpectSuccess(p);
+  p.Play({input::Fill("txtId", "a@b"), input::Click("optNetwork", 1), input::Click("cmdMain", 0)});
+  EXPECT_TRUE(p.ended());
+  EXPECT_EQ(p.Ini(), TestData("config/fresh.full-dialup.ini"));
+}
+
+TEST(Write, FullPermanentWriteStoresTheAcceptedAddress) {
+  Program p;
+  p.PutIni(TestData(kTypical));
+  p.Start();
+  ExpectSuccess(p);
+  p.Play({input::Fill("txtId", "new@example.jp"), input::Enter()});
+  EXPECT_TRUE(p.ended());
+  // The wizard never ran, but a permanent connection writes 0 thresholds anyway.
+  EXPECT_EQ(p.Ini(), TestData("config/typical.full-permanent.ini"));
+}
+
+TEST(Write, ExpertWriteTouchesOnlyTheOrderAndAsksNothingMore) {
+  Program p;
+  p.PutIni(TestData(kTypical));
+  p.Start();
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerYes);
+  ExpectSuccess(p);
+  // Dial-up and no wizard run: the expert write still asks no question.
+  p.Play({input::Click("optProject", 3), input::Click("optNetwork", 1), input::Click("chkExpert"),
+          input::Fill("txtId", "ignored@example.jp"), input::Click("cmdMain", 0)});
+  EXPECT_TRUE(p.ended());
+  EXPECT_EQ(p.Ini(), TestData("config/typical.expert-rc5-then-ogr.ini"));
+}
+
+TEST(Write, AnsweringNoToTheExpertQuestionUnticksTheBox) {
+  Program p;
+  p.Start();
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerNo);
+  p.Play({input::Fill("txtId", "a@b"), input::Click("chkExpert")});
+  EXPECT_FALSE(p.control("chkExpert").value());
+  // Unticking by hand asks nothing.
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerYes);
+  p.Play({input::Click("chkExpert"), input::Click("chkExpert")});
+  EXPECT_FALSE(p.control("chkExpert").value());
+}
+
+TEST(Write, AFailedWriteIsReportedAndTheWindowStays) {
+  Program p;
+  p.PutIni(TestData(kTypical));
+  p.Start();
+  // The client file turns into something that cannot be written after start-up.
+  std::filesystem::remove(p.folder() / "vrelk.ini");
+  std::filesystem::create_directory(p.folder() / "vrelk.ini");
+  p.Expect(messages::kWriteFailedTitle, messages::WriteFailed(p.IniPath()), box::kExclamation);
+  p.Play({input::Click("cmdMain", 0)});
+  EXPECT_FALSE(p.ended());
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_TRUE(std::filesystem::is_directory(p.folder() / "vrelk.ini"));
+}
+
+TEST(Information, AboutRouterAndQuit) {
+  Program p;
+  p.PutIni("[networking]\r\ndialup-watcher=passive\r\n");
+  p.Start();
+  const platform::Version v = platform::ProgramVersion();
+  const std::string about = messages::AboutText(v.major, v.minor, v.revision);
+  p.Expect(messages::kAboutTitle, about, box::kInformation);
+  p.Expect(messages::kAboutTitle, about, box::kInformation);
+  p.Expect(messages::kRouterTitle, messages::RouterText(), box::kInformation);
+  p.Play({input::Fill("txtId", "a@b"), input::Click("cmdMain", 2), input::Escape(), input::Alt('R')});
+  EXPECT_FALSE(p.ended());
+  p.Play({input::Alt('X')});
+  EXPECT_TRUE(p.ended());
+  EXPECT_EQ(p.Ini(), "[networking]\r\ndialup-watcher=passive\r\n") << "quitting writes nothing";
+}
+
+TEST(Information, TheAboutTextCarriesTheVersion) {
+  const std::string about = messages::AboutText(465, 1, 2000);
+  EXPECT_EQ(about.substr(0, about.find("\r\n")), "vrelk -config GUI  V.465.01.2000");
+  EXPECT_EQ(about.substr(about.size() - 2), "\r\n");
+  // Eight lines and a final line end; the seventh stays empty.
+  EXPECT_NE(about.find("\r\n\r\n\r\n連絡も不要にゅ。でも、くれると、ちょっと嬉しいにゅ。\r\n"), std::string::npos);
+  const std::string wide = messages::AboutText(1, 123, 12345);
+  EXPECT_EQ(wide.substr(0, wide.find("\r\n")), "vrelk -config GUI  V.1.123.12345");
+}
+
+TEST(Options, ProjectAndNetworkClicksSetTheConfiguration) {
+  struct Case {
+    int option;
+    const char* order;
+    int checks;
+  };
+  const Case cases[] = {{1, "DES,CSC,RC5,OGR", 4}, {2, "DES,CSC,OGR,RC5", 0},
+                        {3, "DES,CSC,RC5,OGR", 0}, {0, "DES,CSC,OGR,RC5", 4}};
+  Program p;
+  p.Start();
+  p.Play({input::Fill("txtId", "a@b")});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    p.Play({input::Click("optProject", c.option)});
+    EXPECT_EQ(gobjConf->ProjectPriority(), c.order);
+    EXPECT_EQ(gobjConf->FrequentThresholdChecks(), c.checks);
+  }
+  p.Play({input::Alt('D')});
+  EXPECT_EQ(gobjConf->Network(), 1);
+  EXPECT_TRUE(p.control("cmdBufWiz").enabled());
+  p.Play({input::Alt('L')});
+  EXPECT_EQ(gobjConf->Network(), 0);
+  EXPECT_FALSE(p.control("cmdBufWiz").enabled());
+  EXPECT_FALSE(p.control("cmdNetwork").enabled());
+}
+
+}  // namespace
+}  // namespace ui_test

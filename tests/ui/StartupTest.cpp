@@ -1,0 +1,93 @@
+// What the main window shows after start-up, and the two ways start-up ends early.
+#include "tests/ui/ProgramFixture.h"
+#include "ui/Messages.h"
+
+namespace ui_test {
+namespace {
+
+struct StartupCase {
+  const char* name;
+  const char* ini;  // nullptr: no client file
+  int project;
+  int network;
+  const char* order;
+  int checks;
+};
+
+TEST(Startup, SelectsTheOptionsTheFileDescribes) {
+  const StartupCase cases[] = {
+      {"no file: the defaults", nullptr, 0, 0, "DES,CSC,OGR,RC5", 4},
+      {"OGR first, single project: the order stays as read",
+       "[misc]\r\nproject-priority=OGR,RC5,DES,CSC\r\n[buffers]\r\nfrequent-threshold-checks=4\r\n", 0, 0,
+       "OGR,RC5,DES,CSC", 4},
+      {"OGR first, two projects: normalised",
+       "[misc]\r\nproject-priority=DES,OGR,CSC,RC5\r\n[buffers]\r\nfrequent-threshold-checks=2\r\n", 2, 0,
+       "DES,CSC,OGR,RC5", 0},
+      {"RC5 first, single project",
+       "[misc]\r\nproject-priority=RC5,DES,CSC,OGR\r\n[buffers]\r\nfrequent-threshold-checks=4\r\n", 1, 0,
+       "DES,CSC,RC5,OGR", 4},
+      {"RC5 first, two projects", "[misc]\r\nproject-priority=DES,CSC,RC5,OGR\r\n", 3, 0,
+       "DES,CSC,RC5,OGR", 0},
+      {"dial-up", "[networking]\r\ndialup-watcher=passive\r\n[buffers]\r\nfrequent-threshold-checks=4\r\n", 0, 1,
+       "DES,CSC,OGR,RC5", 4},
+      {"a refused order is replaced by the one shown",
+       "[misc]\r\nproject-priority=OGR,RC5\r\n[buffers]\r\nfrequent-threshold-checks=4\r\n", 0, 0,
+       "DES,CSC,OGR,RC5", 4},
+      {"a refused order, two projects", "[misc]\r\nproject-priority=OGR\r\n", 2, 0, "DES,CSC,OGR,RC5", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    if (c.ini) p.PutIni(c.ini);
+    p.Start();
+    EXPECT_TRUE(p.form().shown());
+    EXPECT_EQ(p.SelectedOption("optProject", 4), c.project);
+    EXPECT_EQ(p.SelectedOption("optNetwork", 2), c.network);
+    EXPECT_EQ(p.control("cmdBufWiz").enabled(), c.network == 1);
+    EXPECT_EQ(p.control("cmdNetwork").enabled(), c.network == 1);
+    EXPECT_EQ(gobjConf->ProjectPriority(), c.order);
+    EXPECT_EQ(gobjConf->FrequentThresholdChecks(), c.checks);
+    EXPECT_EQ(gobjConf->Network(), c.network);
+    EXPECT_FALSE(p.control("chkExpert").value());
+    ASSERT_NE(p.form().focus(), nullptr);
+    EXPECT_EQ(p.form().focus()->name(), "txtId");
+  }
+}
+
+TEST(Startup, ShowsTheAddressOfTheFile) {
+  Program p;
+  p.PutIni("[parameters]\r\nid=  spaced@example.jp\r\n");
+  p.Start();
+  EXPECT_EQ(p.control("txtId").text(), "spaced@example.jp");
+}
+
+TEST(Startup, EndsWithAMessageWhenTheClientIsMissing) {
+  Program p;
+  std::filesystem::remove(p.folder() / "vrelk.exe");
+  std::filesystem::create_directory(p.folder() / "vrelk.exe");  // a folder of that name does not count
+  p.Expect(ui::messages::kClientMissingTitle, std::string(ui::messages::kClientMissing), box::kOk);
+  p.Start();
+  EXPECT_TRUE(p.ended());
+  EXPECT_FALSE(p.form().shown());
+}
+
+TEST(Startup, FindsTheClientWhateverItsLetterCase) {
+  Program p;
+  std::filesystem::rename(p.folder() / "vrelk.exe", p.folder() / "VRELK.EXE");
+  p.Start();
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_FALSE(p.ended());
+}
+
+TEST(Startup, ASecondCopyEndsSilently) {
+  Program p;
+  auto first = platform::MakeApplicationAt(p.folder().programPath(), p.instanceName());
+  ASSERT_FALSE(first->PrevInstance());
+  p.Start();  // no box is expected: any box would be reported
+  EXPECT_TRUE(p.ended());
+  EXPECT_FALSE(p.form().shown());
+  EXPECT_EQ(gobjConf, nullptr) << "no configuration object for a second copy";
+}
+
+}  // namespace
+}  // namespace ui_test
