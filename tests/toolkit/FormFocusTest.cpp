@@ -14,7 +14,7 @@ TEST_F(SampleFormTest, TabVisitsEachStopOnceAndWraps) {
     const char* what;
     std::function<void(Form&)> setup;
     bool backwards;
-    std::vector<std::string> stops;  // from txtName on, back to it
+    std::vector<std::string> stops;  // from txtName on, unless the setup moved the focus
   } rows[] = {
       {"forward", [](Form&) {}, false,
        {"txtAge", "optColor(0)", "optSize(1)", "chkAgree", "cboKind", "cmdAct(0)", "cmdAct(1)", "txtName"}},
@@ -30,6 +30,10 @@ TEST_F(SampleFormTest, TabVisitsEachStopOnceAndWraps) {
          f.SetEnabled(f("cmdAct", 2), true);
        },
        false, {"optColor(0)", "optSize(1)", "cboKind", "cmdAct(0)", "cmdAct(1)", "cmdAct(2)", "txtName"}},
+      {"backward out of a group from an unselected option",
+       [](Form& f) { f.SetFocus(f("optColor", 2)); }, true, {"txtAge", "txtName"}},
+      {"forward out of a group from an unselected option",
+       [](Form& f) { f.SetFocus(f("optColor", 1)); }, false, {"optSize(1)", "chkAgree"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

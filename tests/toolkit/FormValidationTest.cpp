@@ -127,6 +127,8 @@ TEST_F(SampleFormTest, ADisabledControlTakesNoClick) {
   form->UserClick(c("cmdAct", 2));
   form->SetEnabled(c("optColor", 1), false);
   form->UserClick(c("optColor", 1));
+  form->SetEnabled(c("lblName"), false);
+  form->UserClick(c("lblName"));
   EXPECT_THAT(log, IsEmpty());  // not even the check runs
   EXPECT_EQ(focusName(), "txtName");
   EXPECT_FALSE(c("optColor", 1).value());
