@@ -17,8 +17,15 @@
 //  - the focus-leave check of a text box runs whenever the focus is about to move
 //    to another control of the window; when it cancels, the focus stays and the
 //    click, Tab or access key that would have moved it is dropped;
-//  - Enter clicks the default button after the focused text box's check passes;
-//    Esc clicks the cancel button; the close box unloads without any check.
+//  - Enter clicks the focused button, or else the default button once the
+//    focused text box's check passes (the focus stays); Esc clicks the cancel
+//    button and the close box unloads, both without any check;
+//  - while a check runs, the user's input to the window is dropped, and after a
+//    refusal the focus is handed back to the text box;
+//  - unloading returns every control to its design, so each load starts afresh.
+// Every change of a control's state, from code or from the user, is reported to
+// the view with ControlChanged; every move of the focus the model makes, with
+// FocusChanged.
 #pragma once
 
 #include <functional>
@@ -96,28 +103,32 @@ class Form {
   void OnValidate(std::string_view textBox, std::function<void(ValidateEvent&)> handler);
 
   // ---- what the window's code does
+  // A drop-down list's text is its chosen entry: setting it chooses that entry.
   void SetText(Control& c, std::string text);
   // Option: selects it (running the group's click handler unless already selected);
   // false is ignored. Check box: ticks or unticks it (running its click handler on
   // a change).
   void SetValue(Control& c, bool value);
+  // Disabling or hiding the focused control passes the focus to the next one.
   void SetEnabled(Control& c, bool enabled);
   void SetVisible(Control& c, bool visible);
   void AddItem(Control& list, std::string item);
-  void SetListIndex(Control& list, int index);
+  void SetListIndex(Control& list, int index);  // -1 chooses nothing; out of range is ignored
   void SetFocus(Control& c);  // from code: no focus-leave check
 
   void Load();       // runs onLoad once; nothing is shown yet
   void Show();       // loads if needed, then shows the window (unless the program ended)
   void ShowModal();  // the same, and returns when the window has been unloaded
-  void Unload();     // runs onUnload, closes the window
+  void Unload();     // runs onUnload, closes the window, returns to the design
   bool loaded() const { return loaded_; }
   bool shown() const { return view_ != nullptr; }
   Control* focus() const { return focus_; }
 
   // ---- what the user does: called by back ends and by scripted tests
+  // Moves the focus there (with the check) and then clicks, selects or toggles;
+  // a label or frame keeps the focus where it is; disabled controls take nothing.
   void UserClick(Control& c);
-  void UserType(Control& textBox, std::string text);  // the box's whole new contents
+  void UserType(Control& textBox, std::string text);  // the box's whole new contents; no handler
   void UserPick(Control& list, int index);            // chooses an entry of a drop-down list
   void UserTab(bool backwards = false);
   void UserArrow(int step);  // arrow keys: -1 previous, +1 next option of the group
