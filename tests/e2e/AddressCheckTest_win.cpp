@@ -1,0 +1,74 @@
+// The address check: whatever tries to move the focus out of a wrong address
+// (a click on a button, Tab) is refused with a message, and the focus stays.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/MainWindowIds.h"
+#include "tests/e2e/Program.h"
+
+namespace e2e {
+namespace {
+
+using namespace main_window;
+
+TEST(AddressCheck, RefusesAWrongAddressAndKeepsTheFocus) {
+  struct Row {
+    const char* name;
+    const char* address;
+    const char* message;
+    std::function<void(Program&)> leave;
+  };
+  const Row rows[] = {
+      {"empty, click on quit", "", "必ず書くにゅ。", [](Program& p) { p.Click(kCmdQuit); }},
+      {"empty, Tab", "", "必ず書くにゅ。", [](Program& p) { p.PressKey(key::kTab); }},
+      {"no at sign, click on write", "nobody.example.jp", "嘘はダメにゅ。",
+       [](Program& p) { p.Click(kCmdWrite); }},
+      {"full-width at sign, click on an option", "mimi＠example.jp", "嘘はダメにゅ。",
+       [](Program& p) { p.Click(kOptProject[3]); }},
+      {"no at sign, Alt+L", "mimi", "嘘はダメにゅ。",
+       [](Program& p) { p.PressKey('L', key::kAlt); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("dialup-ogr-first.ini");
+    Program program(folder);
+    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+    program.Retype(kTxtId, row.address);
+
+    row.leave(program);
+    EXPECT_EQ(program.WaitBox("違うにゅ"), row.message);
+    program.AnswerBox(answer::kOk);
+    Settle();
+    // The input that would have left the box did nothing else.
+    EXPECT_TRUE(program.Running());
+    EXPECT_FALSE(program.BoxShown());
+    EXPECT_EQ(program.FocusedId(), kTxtId);
+    EXPECT_TRUE(program.Checked(kOptProject[2]));
+    EXPECT_TRUE(program.Checked(kOptNetwork[1]));
+    EXPECT_EQ(program.Text(kTxtId), row.address);
+
+    program.ClickCloseBox();  // no check on the way out
+    EXPECT_TRUE(program.WaitExit());
+    EXPECT_FALSE(program.BoxShown());
+    EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+  }
+}
+
+TEST(AddressCheck, AcceptsAnyTextWithAnAtSign) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Retype(kTxtId, " @ ");
+  program.Click(kOptProject[2]);
+  EXPECT_TRUE(WaitUntil([&] { return program.Checked(kOptProject[2]); }));
+  EXPECT_EQ(program.FocusedId(), kOptProject[2]);
+  EXPECT_FALSE(program.BoxShown());
+  program.Click(kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+}
+
+}  // namespace
+}  // namespace e2e

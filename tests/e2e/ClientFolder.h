@@ -1,0 +1,40 @@
+// A client folder of its own for each test, in the Windows temporary folder:
+// a copy of rozaZIDI.exe, a placeholder vrelk.exe and, when the test gives one,
+// a vrelk.ini fixture from tests/data/e2e.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace e2e {
+
+enum class Client { Present, Missing };
+
+class ClientFolder {
+ public:
+  // iniFixture: a file name under tests/data/e2e, or empty for no vrelk.ini.
+  explicit ClientFolder(std::string_view iniFixture, Client client = Client::Present);
+  ~ClientFolder();
+  ClientFolder(const ClientFolder&) = delete;
+  ClientFolder& operator=(const ClientFolder&) = delete;
+
+  const std::wstring& path() const { return path_; }  // ends in a backslash
+  std::wstring program() const { return path_ + L"rozaZIDI.exe"; }
+  std::wstring ini() const { return path_ + L"vrelk.ini"; }
+
+  bool HasIni() const;
+  std::string IniBytes() const;  // empty when there is no file
+  bool MakeIniReadOnly();
+
+ private:
+  std::wstring path_;
+};
+
+// The bytes of tests/data/e2e/<name>; a test fails when the file is missing.
+std::string Fixture(std::string_view name);
+
+// A path of the build machine (as CMake and the test environment give them)
+// as Wine sees it.
+std::wstring HostPath(std::string_view unixPath);
+
+}  // namespace e2e

@@ -1,0 +1,122 @@
+// Writing vrelk.ini from the main window, checked by the exact bytes the program
+// leaves in the file (golden files under tests/data/e2e/written/).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/MainWindowIds.h"
+#include "tests/e2e/Program.h"
+
+namespace e2e {
+namespace {
+
+using namespace main_window;
+
+constexpr const char* kSuccessTitle = "～についてにゅ";
+const std::string kSuccess =
+    "設定の書き込みは無事終わったにゅ。\r\n\r\nvrelK を再起動するにゅ。\r\n"
+    "方法がわからない人はWindowsを再起動すれば問題ないにゅ。";
+const std::string kWizardNotRun =
+    "餌やりウィザードが実行されていないにゅ。\r\n必ず一度は実行するのがおすすめにゅ。\r\n"
+    "初めての人、環境を変えた人は必ず実行するにゅ。\r\n\r\n"
+    "ウィザードを実行するために、設定書込を中断するにゅ?";
+
+// After a write: the success message, then the end of the program.
+void ExpectSuccessAndEnd(Program& program) {
+  EXPECT_EQ(program.WaitBox(kSuccessTitle), kSuccess);
+  program.AnswerBox(answer::kOk);
+  EXPECT_TRUE(program.WaitExit());
+}
+
+TEST(Write, DialUpQuestionYesWritesNothingNoWritesInFull) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+
+  program.Click(kCmdWrite);
+  EXPECT_EQ(program.WaitBox("中断するにゅ?"), kWizardNotRun);
+  program.AnswerBox(answer::kYes);
+  Settle();
+  EXPECT_TRUE(program.Running());
+  EXPECT_NE(program.ShownWindow(kMainCaption), nullptr);
+  EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+
+  program.Click(kCmdWrite);
+  EXPECT_EQ(program.WaitBox("中断するにゅ?"), kWizardNotRun);
+  program.AnswerBox(answer::kNo);
+  ExpectSuccessAndEnd(program);
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.full.ini"));
+}
+
+TEST(Write, PermanentConnectionByEnter) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.PressKey(key::kReturn);  // the default button, from the address box
+  ExpectSuccessAndEnd(program);
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+}
+
+TEST(Write, ExpertWriteTouchesTheProjectKeysOnly) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kChkExpert);
+  EXPECT_FALSE(program.WaitBox("嘘はダメにゅ").empty());
+  program.AnswerBox(answer::kYes);
+  EXPECT_TRUE(program.Checked(kChkExpert));
+
+  program.Click(kCmdWrite);  // dial-up, wizard not run: still no question
+  ExpectSuccessAndEnd(program);
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.expert.ini"));
+}
+
+TEST(Write, AfterTheWizardNoQuestionAndTheEstimateIsWritten) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kCmdBufWiz);
+  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+  EXPECT_EQ(program.FocusedId(), wizard::kCboCpu);
+  Program::Screenshot("buffer-wizard");
+  program.Click(wizard::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdBufWiz; }))
+      << "the focus goes back where it was";
+  program.Click(kCmdWrite);
+  ExpectSuccessAndEnd(program);
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.wizard.ini"));
+}
+
+TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.PressKey(key::kEscape);
+  const std::string about = program.WaitBox(kSuccessTitle);
+  EXPECT_EQ(about.rfind("vrelk -config GUI  V.465.01.2000\r\n", 0), 0u) << about;
+  program.AnswerBox(answer::kOk);
+  Settle();
+  EXPECT_TRUE(program.Running());
+  EXPECT_EQ(program.FocusedId(), kTxtId);
+  program.Click(kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+}
+
+TEST(Write, ARefusedWriteIsReported) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  if (!folder.MakeIniReadOnly()) GTEST_SKIP() << "this host lets every write through";
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kCmdWrite);
+  EXPECT_NE(program.WaitBox("書き込めなかったにゅ").find("vrelk.ini"), std::string::npos);
+  program.AnswerBox(answer::kOk);
+  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+}
+
+}  // namespace
+}  // namespace e2e

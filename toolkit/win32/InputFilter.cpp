@@ -1,0 +1,104 @@
+#include "toolkit/win32/InputFilter.h"
+
+#include <cwctype>
+
+#include "toolkit/win32/FormWindow.h"
+#include "toolkit/win32/OpenWindows.h"
+
+namespace toolkit::win32 {
+namespace {
+
+bool IsInput(UINT msg) {
+  return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+         (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+         (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK);
+}
+
+bool IsButtonKind(const Control* c) {
+  return c && (c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::OptionButton ||
+               c->kind() == ControlKind::CheckBox);
+}
+
+// An access-key letter or digit, upper-cased; 0 for anything else.
+char AccessLetter(WPARAM ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return static_cast<char>(ch);
+  return 0;
+}
+
+// Runs a model call that moves the focus by keyboard.
+template <typename F>
+void ByKeyboard(OpenWindows& windows, F&& call) {
+  windows.keyboardNavigation = true;
+  call();
+  windows.keyboardNavigation = false;
+}
+
+bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
+  Form& form = window.form();
+  switch (key) {
+    case VK_TAB:
+      if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+      ByKeyboard(windows, [&] { form.UserTab(GetKeyState(VK_SHIFT) < 0); });
+      return true;
+    case VK_RETURN:
+      if (window.ListDropped()) return false;  // closes the list, picking the entry
+      form.UserEnter();
+      return true;
+    case VK_ESCAPE:
+      if (window.ListDropped()) return false;  // closes the list
+      form.UserEscape();
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      const Control* focus = form.focus();
+      if (!focus || focus->kind() != ControlKind::OptionButton) return false;
+      const int step = (key == VK_LEFT || key == VK_UP) ? -1 : +1;
+      ByKeyboard(windows, [&] { form.UserArrow(step); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool HandleBeforeDispatch(OpenWindows& windows, const MSG& msg) {
+  FormWindow* window = windows.Find(msg.hwnd);
+  if (!window) return false;
+  // A modal window takes all input; even posted clicks must not reach the others.
+  if (IsInput(msg.message) && windows.Modal() && windows.Modal() != window) return true;
+
+  Form& form = window->form();
+  switch (msg.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      Control* target = window->ControlAt(msg.hwnd);
+      if (!target || !target->CanTakeFocus() || target == form.focus()) return false;
+      // The click goes on to the control only if the focus may move there.
+      return !form.UserMoveFocus(*target);
+    }
+    case WM_KEYDOWN:
+      return OnKeyDown(windows, *window, msg.wParam);
+    case WM_SYSCHAR: {
+      const char letter = AccessLetter(msg.wParam);
+      if (!letter) return false;
+      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      return true;
+    }
+    case WM_CHAR: {
+      // On a button a plain letter works as its access key, as in a dialog.
+      const char letter = AccessLetter(msg.wParam);
+      if (!letter || !IsButtonKind(form.focus())) return false;
+      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace toolkit::win32
