@@ -1,4 +1,6 @@
 // The buffer wizard over the main window.
+#include <cmath>
+
 #include "tests/ui/ProgramFixture.h"
 #include "ui/Messages.h"
 #include "ui/NumberText.h"
