@@ -1,0 +1,128 @@
+// Application services outside Windows: the executable's folder from
+// /proc/self/exe and the single-instance token as an flock'ed lock file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/Application.h"
+
+namespace platform {
+
+namespace {
+
+std::string ToPosixPath(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+std::string ExecutableFolder() {
+  std::string buffer(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0) return ".";
+  buffer.resize(static_cast<std::size_t>(length));
+  const std::size_t slash = buffer.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : buffer.substr(0, slash);
+}
+
+std::string LockFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') return runtime;
+  return "/tmp";
+}
+
+class PosixApplication final : public ApplicationObject {
+ public:
+  PosixApplication(std::string folder, std::string instanceName)
+      : folder_(std::move(folder)), instanceName_(std::move(instanceName)) {}
+  ~PosixApplication() override {
+    if (lock_ >= 0) close(lock_);
+  }
+
+  std::string Path() const override { return folder_; }
+
+  bool PrevInstance() override {
+    if (!answer_) answer_ = !Claim();
+    return *answer_;
+  }
+
+ private:
+  // True when this process now holds the token.
+  bool Claim() {
+    const std::string path = LockFolder() + "/" + instanceName_ + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no place for a lock: do not stop the program
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return false;
+    }
+    lock_ = fd;
+    return true;
+  }
+
+  std::string folder_;
+  std::string instanceName_;
+  std::optional<bool> answer_;
+  int lock_ = -1;
+};
+
+class PosixDirectoryLookup final : public DirectoryLookup {
+ public:
+  std::string Dir(const std::string& path) const override {
+    const std::string posix = ToPosixPath(path);
+    const std::size_t slash = posix.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : posix.substr(0, slash);
+    const std::string wanted = slash == std::string::npos ? posix : posix.substr(slash + 1);
+    if (wanted.empty()) return {};
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.empty() || name[0] == '.' || !SameIgnoringCase(name, wanted)) continue;
+      struct stat info {};
+      if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        found = name;
+        break;
+      }
+    }
+    closedir(dir);
+    return found;
+  }
+
+ private:
+  static bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+      if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ApplicationObject> MakeSystemApplication() {
+  return std::make_unique<PosixApplication>(ExecutableFolder(), "rozaZIDI.single-instance");
+}
+
+std::unique_ptr<ApplicationObject> MakeApplicationAt(std::string folder, std::string instanceName) {
+  return std::make_unique<PosixApplication>(std::move(folder), std::move(instanceName));
+}
+
+std::unique_ptr<DirectoryLookup> MakeSystemDirectoryLookup() {
+  return std::make_unique<PosixDirectoryLookup>();
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The rules by which the profile functions read one line of an INI file:
+// blanks, headers, "name=value" lines, names compared without ASCII case,
+// quotes around values. With dbcs set the text is code page 932, whose trail
+// bytes are never taken for "]" or folded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::ini::text {
+
+// Space, tab, VT and FF; not the full-width space.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text);
+std::string_view TrimEnd(std::string_view text);
+
+// The text before the first NUL: the part of a line the profile functions see.
+std::string_view BeforeNul(std::string_view line);
+
+// For a trimmed line that is a section header ("[" ... last "]"), the name
+// between the brackets, trimmed; false for any other line.
+bool HeaderName(std::string_view trimmedLine, bool dbcs, std::string_view& name);
+
+struct KeyLine {
+  std::string_view name;   // trimmed
+  std::string_view value;  // trimmed, quotes still on
+  bool hasEquals = false;
+};
+
+// A trimmed, non-blank line that is not a header, split at its first "=".
+KeyLine SplitKeyLine(std::string_view trimmedLine);
+
+bool NamesEqual(std::string_view a, std::string_view b, bool dbcs);
+// The name with ASCII capitals lowered, for use as a lookup key.
+std::string FoldName(std::string_view name, bool dbcs);
+
+// One pair of matching double or single quotes around the text removed.
+std::string_view Unquote(std::string_view text);
+
+}  // namespace platform::ini::text
