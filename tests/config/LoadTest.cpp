@@ -41,7 +41,7 @@ TEST(Construction, ReadsTheSixKeysOfTheClientFile) {
   EXPECT_EQ(conf->OgrPriority(), 0);
   EXPECT_EQ(conf->Rc5Priority(), 1);
   EXPECT_EQ(conf->Network(), 0);
-  EXPECT_EQ(conf->FrequentThresholdChecks(), 2);
+  EXPECT_EQ(conf->FrequentThresholdChecks(), 4);
   EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), 24);
   EXPECT_EQ(conf->OgrFetchWorkunitThreshold(), 0);
 }

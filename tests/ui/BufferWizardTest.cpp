@@ -18,7 +18,7 @@ struct WizardRun {
   WizardRun() {
     p.PutIni(test_support::TestData("config/typical.ini"));
     p.Start();
-    p.Play({input::Fill("txtId", "a@b"), input::Click("optNetwork", 1)});
+    p.Play({input::Click("optNetwork", 1)});
     gobjConf->SetRc5FetchWorkunitThreshold(7);
     gobjConf->SetOgrFetchWorkunitThreshold(9);
   }
