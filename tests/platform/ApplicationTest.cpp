@@ -1,0 +1,71 @@
+// The application object's single-instance token and the directory lookup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using test_support::PutFile;
+using test_support::TempFolder;
+
+TEST(Application, OneTokenHolderAtATime) {
+  const std::string token = "rozazidi-platform-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  auto first = platform::MakeApplicationAt("C:\\client", token);
+  auto second = platform::MakeApplicationAt("C:\\client", token);
+  EXPECT_FALSE(first->PrevInstance());
+  EXPECT_TRUE(second->PrevInstance());
+  EXPECT_FALSE(first->PrevInstance());  // the first answer stands
+  first.reset();
+  second.reset();
+  auto later = platform::MakeApplicationAt("C:\\client", token);
+  EXPECT_FALSE(later->PrevInstance());
+  EXPECT_EQ(later->Path(), "C:\\client");
+}
+
+TEST(Application, SystemPathIsTheExecutablesFolder) {
+  auto app = platform::MakeSystemApplication();
+  const std::string path = app->Path();
+  ASSERT_FALSE(path.empty());
+  EXPECT_NE(path.back(), '/');
+  EXPECT_NE(path.back(), '\\');
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(path)));
+  EXPECT_EQ(app->version().major, 465);
+}
+
+TEST(DirectoryLookup, FindsOrdinaryFilesWithoutRegardToCase) {
+  TempFolder folder;
+  PutFile(folder / "VRELK.INI", "");
+  PutFile(folder / "Vrelk.exe", "");
+  std::filesystem::create_directory(folder / "vrelk.dir");
+  const auto lookup = platform::MakeSystemDirectoryLookup();
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"vrelk.ini", "VRELK.INI"},
+      {"VRELK.INI", "VRELK.INI"},
+      {"vrelk.exe", "Vrelk.exe"},
+      {"vrelk.dir", ""},
+      {"absent.ini", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lookup->Dir(folder.programPath() + "\\" + c.name), c.expected);
+  }
+  EXPECT_EQ(lookup->Dir(folder.programPath() + "\\absent\\vrelk.ini"), "");
+}
+
+#ifndef _WIN32
+TEST(DirectoryLookup, SkipsHiddenFiles) {
+  TempFolder folder;
+  PutFile(folder / ".vrelk.ini", "");
+  EXPECT_EQ(platform::MakeSystemDirectoryLookup()->Dir(folder.programPath() + "\\.vrelk.ini"), "");
+}
+#endif
+
+}  // namespace
