@@ -1,0 +1,292 @@
+// The INI engine against the real private-profile functions. Each fixture is
+// copied twice; the real functions work on one copy and the engine on the
+// other, with the reads and writes the client configuration makes. Reads must
+// agree everywhere. Files already in the system's own layout must come out
+// byte for byte the same; on the others (which the system rewrites whole) both
+// results must hold the same keys and values, and every line the engine did
+// not write must be as it was.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileStore.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/text/AnsiCodePage.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ini::IniDocument;
+using test_support::PutFile;
+using test_support::TakeFile;
+using test_support::TempFolder;
+
+constexpr DWORD kBufferSize = 65536;
+
+struct Write {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+// A full dial-up write of the client configuration, with a Shift_JIS address
+// whose trail bytes include 0x5C.
+const Write kWrites[] = {
+    {"misc", "project-priority", "DES,CSC,OGR,RC5"},
+    {"buffers", "frequent-threshold-checks", "4"},
+    {"networking", "disabled", "no"},
+    {"networking", "autofindkeyserver", "no"},
+    {"networking", "keyserver", "keys.example.net"},
+    {"rc5", "preferred-blocksize", "33"},
+    {"display", "detached", "yes"},
+    {"parameters", "id", "\x83\\\x83t\x83g\x95\\\x8E\xA6@\x97\xE1.jp"},
+    {"networking", "dialup-watcher", "passive"},
+    {"buffers", "frequent-threshold-checks", "3"},
+    {"rc5", "fetch-workunit-threshold", "0"},
+    {"ogr", "fetch-workunit-threshold", "48"},
+    {"rc5", "preferred-blocksize", "0"},
+};
+
+struct Read {
+  const char* section;
+  const char* key;
+  const char* defaultValue;
+};
+
+// The client configuration's reads, and some of what is not there.
+const Read kReads[] = {
+    {"parameters", "id", ""},
+    {"misc", "project-priority", "DES,CSC,OGR,RC5"},
+    {"networking", "dialup-watcher", "disabled"},
+    {"rc5", "fetch-workunit-threshold", "0"},
+    {"ogr", "fetch-workunit-threshold", "0"},
+    {"buffers", "frequent-threshold-checks", "0"},
+    {"parameters", "absent-key", "  default  "},
+    {"absent-section", "id", "\"quoted\""},
+    {"", "id", "none"},
+};
+
+class RealProfile {
+ public:
+  explicit RealProfile(std::string path) : path_(std::move(path)) {}
+  ~RealProfile() { Flush(); }
+
+  std::string Text(const std::string& section, const char* key, const char* defaultValue) const {
+    std::vector<char> buffer(kBufferSize, '\0');
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key, defaultValue, buffer.data(),
+                                                  kBufferSize, path_.c_str());
+    return std::string(buffer.data(), length);
+  }
+  std::int32_t Int(const std::string& section, const std::string& key, int defaultValue) const {
+    return static_cast<std::int32_t>(
+        GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultValue, path_.c_str()));
+  }
+  void WriteText(const Write& write) const {
+    WritePrivateProfileStringA(write.section, write.key, write.value, path_.c_str());
+  }
+  // The system caches parsed files per process: let go of it before anyone
+  // else touches the file.
+  void Flush() const { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
+
+  std::vector<std::string> SectionNames() const {
+    std::vector<char> buffer(kBufferSize, '\0');
+    const DWORD length = GetPrivateProfileSectionNamesA(buffer.data(), kBufferSize, path_.c_str());
+    std::vector<std::string> names = Split(buffer.data(), length);
+    names.push_back("");
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+  std::vector<std::string> KeyNames(const std::string& section) const {
+    const std::string list = Text(section, nullptr, "");
+    return Split(list.data(), static_cast<DWORD>(list.size()));
+  }
+
+  // Every section and key the system sees, with the values it reads.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const auto& section : SectionNames()) {
+      for (const auto& key : KeyNames(section)) {
+        contents.emplace(section + "\n" + key, Text(section, key.c_str(), "\x01"));
+      }
+    }
+    return contents;
+  }
+
+ private:
+  static std::vector<std::string> Split(const char* list, DWORD length) {
+    std::vector<std::string> items;
+    for (DWORD at = 0; at < length;) {
+      const std::string item(list + at);
+      items.push_back(item);
+      at += static_cast<DWORD>(item.size()) + 1;
+    }
+    return items;
+  }
+
+  std::string path_;
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      end = text.size();
+    } else {
+      end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+// A line the engine writes: "name=value" of a written key (in the file's
+// spelling of the name, the value in the file's encoding), or a new header.
+bool IsLineWeWrote(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  for (const auto& write : kWrites) {
+    if (line == "[" + std::string(write.section) + "]\r\n") return true;
+    if (equals == std::string::npos || LowerAscii(line.substr(0, equals)) != write.key) continue;
+    const std::string value = line.substr(equals + 1);
+    if (value == std::string(write.value) + "\r\n" ||
+        value == platform::AnsiToUtf8(write.value) + "\r\n") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A line of the original the engine may have replaced: one naming a written key.
+bool NamesAWrittenKey(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  std::string name = line.substr(0, equals == std::string::npos ? line.find_first_of("\r\n") : equals);
+  name.erase(0, name.find_first_not_of(" \t\v\f"));
+  name.erase(name.find_last_not_of(" \t\v\f") + 1);
+  for (const auto& write : kWrites) {
+    if (LowerAscii(name) == write.key) return true;
+  }
+  return false;
+}
+
+// Every original line is in the result, in order, except lines naming a
+// written key; every other line of the result is one the engine wrote.
+void ExpectUntouchedLinesKept(const std::string& original, const std::string& result) {
+  const std::vector<std::string> before = LinesOf(original);
+  const std::vector<std::string> after = LinesOf(result);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const std::string& line = before[i];
+    const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
+    std::size_t hit = next;
+    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && after[hit] == line + "\r\n")) {
+      ++hit;
+    }
+    if (hit == after.size()) {
+      EXPECT_TRUE(NamesAWrittenKey(line)) << "line lost: " << line;
+      continue;
+    }
+    for (std::size_t extra = next; extra < hit; ++extra) {
+      EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
+    }
+    next = hit + 1;
+  }
+  for (std::size_t extra = next; extra < after.size(); ++extra) {
+    EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
+  }
+}
+
+std::string WindowsPath(const fs::path& path) {
+  const std::wstring wide = path.wstring();
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), length, nullptr, nullptr);
+  ansi.resize(static_cast<std::size_t>(length - 1));
+  return ansi;
+}
+
+void CompareReads(const RealProfile& real, const IniDocument& ours) {
+  for (const auto& read : kReads) {
+    SCOPED_TRACE(std::string("read [") + read.section + "] " + read.key);
+    EXPECT_EQ(ours.GetString(read.section, read.key, read.defaultValue),
+              real.Text(read.section, read.key, read.defaultValue));
+    EXPECT_EQ(ours.GetInt(read.section, read.key, -7), real.Int(read.section, read.key, -7));
+  }
+  for (const auto& section : real.SectionNames()) {
+    for (const auto& key : real.KeyNames(section)) {
+      SCOPED_TRACE("key [" + section + "] " + key);
+      EXPECT_EQ(ours.GetString(section, key, "\x01"), real.Text(section, key.c_str(), "\x01"));
+      EXPECT_EQ(ours.GetInt(section, key, -7), real.Int(section, key, -7));
+    }
+  }
+}
+
+void RunDifferential(const std::string& name, const std::string* original) {
+  SCOPED_TRACE(name);
+  TempFolder folder;
+  const fs::path realPath = folder / "real.ini";
+  const fs::path oursPath = folder / "ours.ini";
+  if (original != nullptr) {
+    PutFile(realPath, *original);
+    PutFile(oursPath, *original);
+  }
+  const RealProfile real(WindowsPath(realPath));
+  IniDocument ours(original != nullptr ? *original : std::string());
+  CompareReads(real, ours);
+
+  for (const auto& write : kWrites) {
+    real.WriteText(write);
+    ours.WriteString(write.section, write.key, write.value);
+  }
+  real.Flush();
+  const auto replaced = platform::ReplaceFileAtomically(WindowsPath(oursPath), ours.Serialize());
+  ASSERT_TRUE(replaced.ok) << replaced.error;
+  CompareReads(real, ours);
+
+  const std::string realBytes = TakeFile(realPath);
+  const std::string oursBytes = TakeFile(oursPath);
+  const bool inSystemLayout = original == nullptr || name.rfind("wine-layout", 0) == 0;
+  if (inSystemLayout) {
+    EXPECT_EQ(oursBytes, realBytes);
+  } else {
+    const RealProfile rereadOurs(WindowsPath(oursPath));
+    EXPECT_EQ(rereadOurs.Contents(), real.Contents());
+    ExpectUntouchedLinesKept(*original, oursBytes);
+  }
+}
+
+TEST(ProfileDifferential, FixturesAgreeWithTheSystem) {
+  const char* root = std::getenv("ROZAZIDI_TEST_DATA");
+  ASSERT_NE(root, nullptr);
+  std::vector<fs::path> fixtures;
+  for (const auto& entry : fs::directory_iterator(fs::path(root) / "platform" / "differential")) {
+    fixtures.push_back(entry.path());
+  }
+  ASSERT_FALSE(fixtures.empty());
+  std::sort(fixtures.begin(), fixtures.end());
+  for (const auto& fixture : fixtures) {
+    const std::string bytes = TakeFile(fixture);
+    RunDifferential(fixture.filename().string(), &bytes);
+  }
+}
+
+TEST(ProfileDifferential, MissingFileIsCreatedAlike) { RunDifferential("missing file", nullptr); }
+
+}  // namespace
