@@ -8,6 +8,11 @@
 #include <memory>
 #include <string_view>
 
+// <windows.h>, when included first, would rename Toolkit::MessageBox.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {

@@ -1,0 +1,204 @@
+// The Win32 back end on a small form of its own: what it builds from the form's
+// table (IDs, scaled positions, styles, the font) and, with real input from a
+// second thread, that the model decides what a click or key does.
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "toolkit/Form.h"
+#include "toolkit/win32/ControlIds.h"
+#include "toolkit/win32/Win32Toolkit.h"
+#include "tests/e2e/Waiting.h"
+
+namespace {
+
+using toolkit::ControlKind;
+using toolkit::win32::ControlId;
+namespace flags = toolkit::flags;
+
+const toolkit::FormSpec kDemo{
+    "frmDemo",
+    "Win32 back end demo",
+    4320,
+    2880,
+    {"ＭＳ Ｐゴシック", 10.2, 400, 128},
+    {
+        {"lblName", toolkit::kNoIndex, ControlKind::Label, "名前(&N):", {120, 120, 1200, 300}, 0, "", "", flags::Transparent},
+        {"txtName", toolkit::kNoIndex, ControlKind::TextBox, "", {1440, 120, 2400, 300}, 1, "", "名前にゅ", flags::None},
+        {"fraKind", toolkit::kNoIndex, ControlKind::Frame, "種類", {120, 600, 4000, 900}, 2, "", "", flags::None},
+        {"optKind", 0, ControlKind::OptionButton, "いちご(&M)", {240, 300, 1600, 300}, 3, "fraKind", "", flags::Selected},
+        {"optKind", 1, ControlKind::OptionButton, "さくら(&S)", {2040, 300, 1600, 300}, 4, "fraKind", "", flags::None},
+        {"cboPick", toolkit::kNoIndex, ControlKind::DropDownList, "", {120, 1620, 2400, 300}, 5, "", "", flags::None},
+        {"chkMore", toolkit::kNoIndex, ControlKind::CheckBox, "もっと(&E)", {2640, 1620, 1500, 300}, 6, "", "", flags::None},
+        {"cmdOk", toolkit::kNoIndex, ControlKind::CommandButton, "OK", {1440, 2280, 1200, 372}, 7, "", "", flags::Default},
+        {"cmdQuit", toolkit::kNoIndex, ControlKind::CommandButton, "おわる(&X)", {2880, 2280, 1200, 372}, 8, "", "", flags::Cancel},
+    }};
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64];
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+HWND FindDemoWindow() {
+  return FindWindowW(nullptr, L"Win32 back end demo");
+}
+
+TEST(Win32Backend, BuildsRealControlsFromTheTable) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  form.onLoad = [&] {
+    form.AddItem(form("cboPick"), "one");
+    form.AddItem(form("cboPick"), "two");
+    form.SetListIndex(form("cboPick"), 1);
+  };
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+
+  const int dpi = static_cast<int>(GetDpiForWindow(window));
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(4320, dpi, 1440));
+  EXPECT_EQ(client.bottom, MulDiv(2880, dpi, 1440));
+
+  struct Row {
+    int tab;
+    const wchar_t* className;
+    LONG styleBits;
+    int left, top;  // twips in the window, frames' offsets included
+  };
+  const Row rows[] = {
+      {0, L"Static", 0, 120, 120},
+      {1, L"Edit", ES_AUTOHSCROLL, 1440, 120},
+      {2, L"Button", BS_GROUPBOX, 120, 600},
+      {3, L"Button", BS_RADIOBUTTON, 360, 900},
+      {4, L"Button", BS_RADIOBUTTON, 2160, 900},
+      {5, L"ComboBox", CBS_DROPDOWNLIST, 120, 1620},
+      {6, L"Button", BS_CHECKBOX, 2640, 1620},
+      {7, L"Button", BS_DEFPUSHBUTTON, 1440, 2280},
+      {8, L"Button", BS_PUSHBUTTON, 2880, 2280},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("tab " + std::to_string(row.tab));
+    HWND control = GetDlgItem(window, ControlId(row.tab));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), row.className), 0);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (row.tab == 8 || row.tab == 3 || row.tab == 4 || row.tab == 6 || row.tab == 7 || row.tab == 2)
+      EXPECT_EQ(style & BS_TYPEMASK, row.styleBits);
+    else
+      EXPECT_EQ(style & row.styleBits, row.styleBits);
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, MulDiv(row.left, dpi, 1440));
+    EXPECT_EQ(r.top, MulDiv(row.top, dpi, 1440));
+  }
+  EXPECT_EQ(SendMessageW(GetDlgItem(window, ControlId(3)), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(GetDlgItem(window, ControlId(5)), CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(GetDlgItem(window, ControlId(5)), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(GetFocus(), GetDlgItem(window, ControlId(1)));
+
+  // One proportional Japanese font on every control, whatever is installed.
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(window, ControlId(0)), WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  for (const Row& row : rows)
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(window, ControlId(row.tab)), WM_GETFONT, 0, 0)), font);
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32W(dc, L"iiiii", 5, &narrow);
+  GetTextExtentPoint32W(dc, L"WWWWW", 5, &wide);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
+  EXPECT_LT(narrow.cx * 2, wide.cx) << "a fixed-pitch face was chosen";
+
+  form.Unload();
+  EXPECT_FALSE(IsWindow(window));
+}
+
+// Input comes from a second thread while the form's thread runs the loop.
+TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  std::atomic<int> checks{0}, okClicks{0}, boxes{0};
+  std::string checkedText;  // what the model held at the last check
+  form.OnValidate("txtName", [&](toolkit::ValidateEvent& e) {
+    ++checks;
+    checkedText = form("txtName").text();
+    if (form("txtName").text().empty()) {
+      e.cancel = true;
+      ++boxes;
+      tk.MessageBox("空にゅ", "違うにゅ", toolkit::box::kExclamation);
+    }
+  });
+  form.OnClick("cmdOk", [&](int) { ++okClicks; });
+  form.OnClick("cmdQuit", [&](int) { form.Unload(); });
+  form.onUnload = [&] { tk.End(); };
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+
+  std::atomic<bool> focusStayed{false}, typed{false};
+  std::thread user([&] {
+    auto click = [](HWND control) {
+      RECT r{};
+      GetWindowRect(control, &r);
+      SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      INPUT in[2]{};
+      in[0].type = in[1].type = INPUT_MOUSE;
+      in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      SendInput(2, in, sizeof in[0]);
+    };
+    auto box = [] {
+      HWND b = FindWindowW(L"#32770", L"違うにゅ");
+      return b && IsWindowVisible(b) && GetDlgItem(b, IDOK) ? b : nullptr;
+    };
+    SetForegroundWindow(window);
+    click(GetDlgItem(window, ControlId(7)));
+    if (e2e::WaitUntil([&] { return box() != nullptr; })) {
+      click(GetDlgItem(box(), IDOK));
+      e2e::WaitUntil([&] { return box() == nullptr; });
+      e2e::Settle();
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+      focusStayed = info.hwndFocus == GetDlgItem(window, ControlId(1));
+    }
+    INPUT key[2]{};
+    key[0].type = key[1].type = INPUT_KEYBOARD;
+    key[0].ki.wScan = key[1].ki.wScan = L'名';
+    key[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    key[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, key, sizeof key[0]);
+    typed = e2e::WaitUntil([&] {
+      wchar_t text[16]{};
+      GetWindowTextW(GetDlgItem(window, ControlId(1)), text, 16);
+      return std::wstring(text) == L"名";
+    });
+    click(GetDlgItem(window, ControlId(7)));  // passes now
+    e2e::Settle();
+    click(GetDlgItem(window, ControlId(8)));
+    if (!e2e::WaitUntil([&] { return !IsWindow(window); })) PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  tk.Run();
+  user.join();
+
+  EXPECT_TRUE(focusStayed);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(boxes.load(), 1);
+  EXPECT_EQ(okClicks.load(), 1) << "the first click was to be swallowed, the second to pass";
+  EXPECT_EQ(checks.load(), 2);
+  EXPECT_EQ(checkedText, "名") << "typing reaches the model";
+}
+
+}  // namespace
