@@ -1,0 +1,147 @@
+// The configuration object on an arbitrary vrelk.ini: loaded, written in expert
+// or full mode, loaded again. Checked: a write either succeeds, and a new load
+// sees what was written, with every line of other keys still there in order; or
+// it fails and leaves the file byte for byte as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/clsVrelkConf.h"
+#include "platform/app/Application.h"
+#include "platform/ini/IniText.h"
+#include "tests/fuzz/targets/FuzzCheck.h"
+
+namespace {
+
+namespace text = platform::ini::text;
+
+// The names of every key a write may touch, in any section.
+const std::set<std::string> kWrittenKeys = {
+    "project-priority", "frequent-threshold-checks", "disabled", "autofindkeyserver",
+    "keyserver",        "preferred-blocksize",       "detached", "id",
+    "dialup-watcher",   "fetch-workunit-threshold"};
+
+std::string Folder() {
+  static const std::string folder = [] {
+    char name[] = "/tmp/rozazidi-fuzz-XXXXXX";
+    if (mkdtemp(name) == nullptr) std::abort();
+    return std::string(name);
+  }();
+  return folder;
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  FUZZ_CHECK(out.good());
+}
+
+std::string Take(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string_view> Lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    lines.push_back(bytes.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const std::size_t next = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    bytes.remove_prefix(next);
+  }
+  return lines;
+}
+
+std::string Folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A line the write may change: a key line whose name is one of the written keys.
+bool MayChange(std::string_view line) {
+  const std::string_view content = text::Trim(text::BeforeNul(line));
+  if (content.empty() || content.front() == '[') return false;
+  return kWrittenKeys.count(Folded(text::SplitKeyLine(content).name)) != 0;
+}
+
+// Every line that may not change is found in the new bytes, in the same order.
+bool ForeignLinesKept(std::string_view before, std::string_view after) {
+  const std::vector<std::string_view> old = Lines(before);
+  const std::vector<std::string_view> now = Lines(after);
+  std::size_t at = 0;
+  for (const std::string_view line : old) {
+    if (MayChange(line)) continue;
+    while (at < now.size() && now[at] != line) ++at;
+    if (at == now.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool IsUnicodeFile(std::string_view bytes) {
+  return bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
+         bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const bool expert = input.ConsumeBool();
+  const bool wizardRan = input.ConsumeBool();
+  const std::int32_t cpu = input.ConsumeIntegral<std::int32_t>();
+  const std::int32_t clock = input.ConsumeIntegralInRange<std::int32_t>(0, 100000);
+  const std::int32_t hours = input.ConsumeIntegralInRange<std::int32_t>(0, 24);
+  const std::string before = input.ConsumeRemainingBytesAsString();
+
+  const std::string folder = Folder();
+  const std::string path = folder + "/vrelk.ini";
+  Put(path, before);
+  const auto app = platform::MakeApplicationAt(folder, "rozazidi-fuzz");
+  const auto dir = platform::MakeSystemDirectoryLookup();
+
+  clsVrelkConf conf(*app, *dir);
+  if (wizardRan) {
+    conf.AutoSetWorkunitThreshold(cpu, clock, hours);
+    conf.ChangedBufSet = true;
+  }
+  const WriteReport report = conf.WriteIniSettings(expert ? kExpertWrite : kFullWrite);
+  const std::string after = Take(path);
+  if (!report.ok()) {
+    FUZZ_CHECK(after == before);
+    return 0;
+  }
+  if (!IsUnicodeFile(before)) FUZZ_CHECK(ForeignLinesKept(before, after));
+
+  const clsVrelkConf reloaded(*app, *dir);
+  FUZZ_CHECK(reloaded.ProjectPriority() == conf.ProjectPriority());
+  if (expert) {
+    FUZZ_CHECK(reloaded.FrequentThresholdChecks() == conf.FrequentThresholdChecks());
+  } else {
+    FUZZ_CHECK(reloaded.Network() == conf.Network());
+    FUZZ_CHECK(reloaded.FrequentThresholdChecks() ==
+               (conf.Network() == 0 ? conf.FrequentThresholdChecks() : 3));
+    if (conf.Network() == 0) {
+      FUZZ_CHECK(reloaded.Rc5FetchWorkunitThreshold() == 0);
+      FUZZ_CHECK(reloaded.OgrFetchWorkunitThreshold() == 0);
+    }
+  }
+  // Writing the same settings again changes nothing more.
+  FUZZ_CHECK(conf.WriteIniSettings(expert ? kExpertWrite : kFullWrite).ok());
+  FUZZ_CHECK(Take(path) == after);
+  return 0;
+}
