@@ -1,0 +1,122 @@
+// The crash writer flips a 50 KB client file between two known contents; it is
+// killed with SIGKILL at random moments. Each time the file must be exactly one
+// of the two, and a later save must clear what the crashes left behind.
+// ROZAZIDI_CRASH_ROUNDS sets the number of kills (default 40).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "tests/faults/AlternatingFile.h"
+#include "tests/faults/LeftoverFiles.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using faults::Side;
+
+int Rounds() {
+  const char* text = std::getenv("ROZAZIDI_CRASH_ROUNDS");
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 40;
+}
+
+struct Writer {
+  pid_t pid = -1;
+  int saves = -1;  // a byte arrives as each save starts
+};
+
+Writer StartWriter(const std::string& file) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string program = CRASH_WRITER_PATH;
+  char* argv[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (failed != 0) {
+    close(out[0]);
+    return {};
+  }
+  return {pid, out[0]};
+}
+
+// Waits for the start of the count-th save from now.
+bool AwaitSave(const Writer& writer, int count) {
+  char byte = 0;
+  for (int i = 0; i < count; ++i) {
+    if (read(writer.saves, &byte, 1) != 1) return false;
+  }
+  return true;
+}
+
+TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
+  const std::string a = faults::AlternatingContents(Side::A);
+  const std::string b = faults::AlternatingContents(Side::B);
+  ASSERT_GT(a.size(), 40000u);
+  test_support::TempFolder folder;
+  const auto file = folder / "vrelk.ini";
+  test_support::PutFile(file, a);
+
+  std::mt19937 random(20261222);
+  // The kill comes some way into a save, or between saves (about one in four).
+  std::uniform_int_distribution<int> savesToWait(1, 3);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+  const int rounds = Rounds();
+  int cutShort = 0;  // kills that left a temporary file: the save was under way
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::size_t leftBefore = faults::OurTemporaries(file).size();
+    const Writer writer = StartWriter(file.string());
+    ASSERT_GT(writer.pid, 0) << "the crash writer did not start";
+    ASSERT_TRUE(AwaitSave(writer, savesToWait(random))) << "the crash writer stopped";
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    kill(writer.pid, SIGKILL);
+    close(writer.saves);
+    int status = 0;
+    waitpid(writer.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+
+    const std::string now = test_support::TakeFile(file);
+    ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes";
+    if (faults::OurTemporaries(file).size() > leftBefore) ++cutShort;
+  }
+  std::printf("%d kills, %d during a save\n", rounds, cutShort);
+  EXPECT_GT(cutShort, 0) << "no kill landed during a save: the test proves nothing";
+
+  // What the crashes left is removed by the next save once it is old enough
+  // not to belong to a save still in progress.
+  faults::Age(faults::OurTemporaries(file));
+  ASSERT_TRUE(faults::FlipFile(file.string()));
+  EXPECT_TRUE(faults::OurTemporaries(file).empty());
+  const std::string last = test_support::TakeFile(file);
+  EXPECT_TRUE(last == a || last == b);
+}
+
+TEST(CrashDuringSave, FreshLeftoverOfAnotherSaveIsNotRemoved) {
+  // A temporary file younger than the stale age may be another copy's save in
+  // progress; removing it would make that save fail.
+  test_support::TempFolder folder;
+  const auto file = folder / "vrelk.ini";
+  test_support::PutFile(file, faults::AlternatingContents(Side::A));
+  const auto fresh = folder / "vrelk.ini.rozazidi-0badf00d.tmp";
+  test_support::PutFile(fresh, "partial");
+  ASSERT_TRUE(faults::FlipFile(file.string()));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_EQ(test_support::TakeFile(file), faults::AlternatingContents(Side::B));
+}
+
+}  // namespace

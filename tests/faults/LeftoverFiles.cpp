@@ -1,0 +1,27 @@
+#include "tests/faults/LeftoverFiles.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/files/TempFileName.h"
+
+namespace faults {
+
+std::vector<std::filesystem::path> OurTemporaries(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> found;
+  const std::string name = file.filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (platform::temp_name::IsOurs(name, entry.path().filename().string())) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+void Age(const std::vector<std::filesystem::path>& files) {
+  const auto past = std::filesystem::file_time_type::clock::now() -
+                    std::chrono::seconds(10 * platform::temp_name::kStaleAfterSeconds);
+  for (const auto& file : files) std::filesystem::last_write_time(file, past);
+}
+
+}  // namespace faults

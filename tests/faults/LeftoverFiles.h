@@ -1,0 +1,14 @@
+// Temporary files of ours beside a file, as a crash during a save leaves them.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace faults {
+
+std::vector<std::filesystem::path> OurTemporaries(const std::filesystem::path& file);
+
+// Dates them back, as if the crash had happened long ago.
+void Age(const std::vector<std::filesystem::path>& files);
+
+}  // namespace faults
