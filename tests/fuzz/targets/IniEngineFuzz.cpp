@@ -51,8 +51,9 @@ bool InReadForm(std::string_view section, std::string_view key, std::string_view
   return text::Trim(value) == value && text::Unquote(value) == value && CleanAnsi(value);
 }
 
-void CheckWrite(IniDocument& document, bool unicodeFile, const std::string& section,
-                const std::string& key, const std::string& value) {
+// comparable: no write so far made a line that a fresh parse reads otherwise.
+void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
+                const std::string& section, const std::string& key, const std::string& value) {
   const std::string before = document.Serialize();
   const WriteStatus status = document.WriteString(section, key, value);
   const std::string after = document.Serialize();
@@ -84,8 +85,10 @@ void CheckWrite(IniDocument& document, bool unicodeFile, const std::string& sect
   // key starting with "[", whose line can read as a header, as the system's does;
   // and a first line that now starts with a byte-order mark.
   const std::string_view trimmedKey = text::Trim(key);
-  if (CleanAnsi(section) && CleanAnsi(key) && IsUnicodeFile(after) == unicodeFile &&
-      (trimmedKey.empty() || trimmedKey.front() != '[')) {
+  comparable = comparable && CleanAnsi(section) && CleanAnsi(key) &&
+               IsUnicodeFile(after) == unicodeFile &&
+               (trimmedKey.empty() || trimmedKey.front() != '[');
+  if (comparable) {
     FUZZ_CHECK(reparsed.GetString(section, key, kAbsent) == read);
     FUZZ_CHECK(reparsed.GetInt(section, key, -7) == document.GetInt(section, key, -7));
   }
@@ -114,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.GetString(writes[i][0], writes[i][1], "d") ==
                document.GetString(writes[i][0], writes[i][1], "d"));
   }
+  bool comparable = true;
   for (int i = 0; i < count; ++i) {
-    CheckWrite(document, IsUnicodeFile(fileBytes), writes[i][0], writes[i][1], writes[i][2]);
+    CheckWrite(document, IsUnicodeFile(fileBytes), comparable, writes[i][0], writes[i][1],
+               writes[i][2]);
   }
   return 0;
 }
