@@ -110,10 +110,12 @@ FileReadResult ReadWholeFile(const std::string& path) {
     close(fd);
     return result;
   }
-  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
+  // Read straight into the result, then on in case the file grew meanwhile.
+  std::size_t filled = 0;
+  result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (filled == result.bytes.size()) result.bytes.resize(filled * 2 + 65536);
+    const ssize_t got = read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       result.error = Reason("cannot read the file", errno);
@@ -122,8 +124,9 @@ FileReadResult ReadWholeFile(const std::string& path) {
       return result;
     }
     if (got == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+  result.bytes.resize(filled);
   close(fd);
   result.status = ReadStatus::Ok;
   return result;

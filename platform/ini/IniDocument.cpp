@@ -1,12 +1,15 @@
 // The file is split into lines once, and only the section headers are
-// remembered; a key is looked up by scanning the lines of its section. Edits
+// remembered (with a hash of the folded name, so that finding a section is a
+// scan of small records); a key is looked up by scanning the lines of its
+// section. Edits
 // are kept beside the original bytes (replaced lines, keys added at the end of
 // a section, new sections) and merged into them by Serialize, so every byte
 // the edits do not touch is copied as it was.
 #include "platform/ini/IniDocument.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -56,14 +59,16 @@ std::string Utf8ToAnsiForReading(std::string_view utf8) {
 
 struct IniDocument::Impl {
   struct Section {
-    // The name as the file spells it (trimmed): in text, or owned for a new section.
+    // The name as the file spells it (trimmed), in text; for a new section,
+    // the index of its name in newNames.
     std::size_t nameBegin = 0;
     std::size_t nameLength = 0;
-    std::string ownName;
-    bool isNew = false;
     std::size_t bodyBegin = 0;  // after the header line; 0 for the part before any header
     std::size_t bodyEnd = 0;    // the next header, or the end of the text
-    std::vector<std::string> added;  // "name=value" lines to go at the end of the body
+    std::uint32_t nameHash = 0;
+    bool reachable = true;      // false for "[]"
+    bool isNew = false;
+    std::int32_t added = -1;    // index in additions, once keys are added
   };
 
   struct Replacement {
@@ -82,18 +87,45 @@ struct IniDocument::Impl {
     std::string* added = nullptr;
   };
 
+  static std::uint32_t HashOfFolded(std::string_view name, bool dbcs) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t at = 0; at < name.size();) {
+      const std::size_t length = sjis::CharLength(name, at, dbcs);
+      for (std::size_t i = 0; i < length; ++i) {
+        char c = name[at + i];
+        if (length == 1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+      }
+      at += length;
+    }
+    return hash;
+  }
+
   Encoding encoding = Encoding::Ansi;
   std::string text;     // ANSI bytes, or UTF-8 for the Unicode encodings; no mark
   std::string oddTail;  // a UTF-16 file's odd last byte
   std::vector<Section> sections;  // sections[0]: the lines before the first header
-  std::unordered_map<std::string, std::size_t> firstSection;  // folded name -> index
+  std::vector<std::string> newNames;
+  std::vector<std::vector<std::string>> additions;  // "name=value" lines for the end of a section
   std::vector<Replacement> replacements;
 
   bool dbcs() const { return encoding == Encoding::Ansi; }
 
   std::string_view NameOf(const Section& section) const {
-    if (section.isNew) return section.ownName;
+    if (section.isNew) return newNames[section.nameBegin];
     return std::string_view(text).substr(section.nameBegin, section.nameLength);
+  }
+
+  std::vector<std::string>& AddedTo(Section& section) {
+    if (section.added < 0) {
+      section.added = static_cast<std::int32_t>(additions.size());
+      additions.emplace_back();
+    }
+    return additions[static_cast<std::size_t>(section.added)];
+  }
+
+  const std::vector<std::string>* AddedTo(const Section& section) const {
+    return section.added < 0 ? nullptr : &additions[static_cast<std::size_t>(section.added)];
   }
 
   void Parse(std::string bytes) {
@@ -115,28 +147,41 @@ struct IniDocument::Impl {
 
   void Index() {
     sections.clear();
-    firstSection.clear();
     sections.emplace_back();
+    sections.back().nameHash = HashOfFolded("", dbcs());
+    // Only a line whose first non-blank byte is "[" can be a header, so the
+    // scan jumps from one "[" to the next. A "[" that is a trail byte is never
+    // first on its line: what precedes it there is no line end.
     const std::string_view all(text);
-    LineScanner lines(all, 0, all.size());
-    LineSpan line{};
-    while (lines.Next(line)) {
+    const char* const data = all.data();
+    std::size_t at = 0;
+    while (at < all.size()) {
+      const void* hit = std::memchr(data + at, '[', all.size() - at);
+      if (hit == nullptr) break;
+      const std::size_t bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      std::size_t begin = bracket;
+      while (begin > 0 && text::IsBlank(data[begin - 1])) --begin;
+      const bool firstOnLine = begin == 0 || data[begin - 1] == '\r' || data[begin - 1] == '\n';
+      LineScanner lines(all, bracket, all.size());
+      LineSpan line{};
+      lines.Next(line);
+      at = line.end;
+      if (!firstOnLine) continue;
       const std::string_view content =
-          text::Trim(text::BeforeNul(all.substr(line.begin, line.contentEnd - line.begin)));
-      if (content.empty() || content.front() != '[') continue;
+          text::Trim(text::BeforeNul(all.substr(bracket, line.contentEnd - bracket)));
       std::string_view name;
       if (!text::HeaderName(content, dbcs(), name)) continue;
-      sections.back().bodyEnd = line.begin;
+      sections.back().bodyEnd = begin;
       Section section;
-      section.nameBegin = static_cast<std::size_t>(name.data() - all.data());
+      section.nameBegin = static_cast<std::size_t>(name.data() - data);
       section.nameLength = name.size();
       section.bodyBegin = line.end;
-      sections.push_back(std::move(section));
+      section.nameHash = HashOfFolded(name, dbcs());
       // A header without a name ("[]") makes a section no name reaches.
-      if (!name.empty()) firstSection.emplace(text::FoldName(name, dbcs()), sections.size() - 1);
+      section.reachable = !name.empty();
+      sections.push_back(section);
     }
     sections.back().bodyEnd = all.size();
-    firstSection.emplace(std::string(), 0);
   }
 
   // The caller's ANSI text in the file's encoding.
@@ -145,9 +190,17 @@ struct IniDocument::Impl {
     return AnsiToUtf8(ansi);
   }
 
+  // The first section of that name.
   Section* FindSection(std::string_view name) {
-    const auto hit = firstSection.find(text::FoldName(text::Trim(name), dbcs()));
-    return hit == firstSection.end() ? nullptr : &sections[hit->second];
+    name = text::Trim(name);
+    const std::uint32_t hash = HashOfFolded(name, dbcs());
+    for (auto& section : sections) {
+      if (section.nameHash == hash && section.reachable &&
+          text::NamesEqual(NameOf(section), name, dbcs())) {
+        return &section;
+      }
+    }
+    return nullptr;
   }
 
   Replacement* ReplacementAt(std::size_t begin) {
@@ -181,7 +234,8 @@ struct IniDocument::Impl {
         return found;
       }
     }
-    for (auto& line : section.added) {
+    if (section.added < 0) return found;
+    for (auto& line : additions[static_cast<std::size_t>(section.added)]) {
       const text::KeyLine key = text::SplitKeyLine(line);
       if (!text::NamesEqual(key.name, name, dbcs())) continue;
       found.found = true;
@@ -230,15 +284,15 @@ struct IniDocument::Impl {
     if (section == nullptr) {
       Section created;
       created.isNew = true;
-      created.ownName = sectionText;
-      created.added.push_back(keyText + "=" + valueText);
-      sections.push_back(std::move(created));
-      firstSection.emplace(text::FoldName(sectionText, dbcs()), sections.size() - 1);
-      return WriteStatus::Written;
+      created.nameBegin = newNames.size();
+      created.nameHash = HashOfFolded(sectionText, dbcs());
+      newNames.push_back(sectionText);
+      sections.push_back(created);
+      section = &sections.back();
     }
     Found found = FindKey(*section, keyText);
     if (!found.found) {
-      section->added.push_back(keyText + "=" + valueText);
+      AddedTo(*section).push_back(keyText + "=" + valueText);
       return WriteStatus::Written;
     }
     if (found.key.hasEquals && found.key.value == valueText) return WriteStatus::Unchanged;
@@ -281,10 +335,12 @@ struct IniDocument::Impl {
       patches.push_back({replacement.begin, replacement.end, &replacement.line, nullptr});
       extra += replacement.line.size() + kLineEnd.size();
     }
+    for (const auto& lines : additions) {
+      for (const auto& line : lines) extra += line.size() + kLineEnd.size();
+    }
+    for (const auto& name : newNames) extra += name.size() + 2 + kLineEnd.size();
     for (const auto& section : sections) {
-      for (const auto& line : section.added) extra += line.size() + kLineEnd.size();
-      if (section.isNew) extra += section.ownName.size() + 4 + kLineEnd.size();
-      if (section.isNew || section.added.empty()) continue;
+      if (section.isNew || section.added < 0) continue;
       const std::size_t point = InsertionPoint(section);
       patches.push_back({point, point, nullptr, &section});
     }
@@ -299,8 +355,10 @@ struct IniDocument::Impl {
     auto endLine = [&out]() {
       if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += kLineEnd;
     };
-    auto putAdded = [&out](const Section& section) {
-      for (const auto& line : section.added) {
+    auto putAdded = [&out, this](const Section& section) {
+      const std::vector<std::string>* lines = AddedTo(section);
+      if (lines == nullptr) return;
+      for (const auto& line : *lines) {
         out += line;
         out += kLineEnd;
       }
@@ -322,7 +380,7 @@ struct IniDocument::Impl {
       if (!section.isNew) continue;
       endLine();
       out += '[';
-      out += section.ownName;
+      out += NameOf(section);
       out += ']';
       out += kLineEnd;
       putAdded(section);

@@ -1,0 +1,98 @@
+// One save of the client configuration (its six reads, its eleven writes, one
+// Serialize and one atomic replacement) beside the floor: reading the file and
+// replacing it with the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/ClientFileSample.h"
+#include "platform/files/FileStore.h"
+#include "platform/ini/IniDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SampleOfSize(std::int64_t bytes) {
+  return bytes <= 4096 ? bench::TypicalClientFile()
+                       : bench::LargeClientFile(static_cast<std::size_t>(bytes));
+}
+
+// The sample in a folder of its own, so that the folder's other entries do
+// not weigh on the replacement.
+class SampleFile {
+ public:
+  explicit SampleFile(const std::string& bytes) {
+    folder_ = fs::temp_directory_path() / ("rozazidi-bench-" + std::to_string(bytes.size()));
+    fs::create_directories(folder_);
+    path_ = (folder_ / "vrelk.ini").string();
+    platform::ReplaceFileAtomically(path_, bytes);
+  }
+  ~SampleFile() {
+    std::error_code error;
+    fs::remove_all(folder_, error);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  fs::path folder_;
+  std::string path_;
+};
+
+void ClientSave(benchmark::State& state) {
+  const std::string bytes = SampleOfSize(state.range(0));
+  const SampleFile file(bytes);
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    const bool odd = (round++ & 1) != 0;
+    auto read = platform::ReadWholeFile(file.path());
+    platform::ini::IniDocument document(std::move(read.bytes));
+    benchmark::DoNotOptimize(document.GetString("parameters", "id", ""));
+    benchmark::DoNotOptimize(document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5"));
+    benchmark::DoNotOptimize(document.GetString("networking", "dialup-watcher", "disabled"));
+    benchmark::DoNotOptimize(document.GetInt("rc5", "fetch-workunit-threshold", 0));
+    benchmark::DoNotOptimize(document.GetInt("ogr", "fetch-workunit-threshold", 0));
+    benchmark::DoNotOptimize(document.GetInt("buffers", "frequent-threshold-checks", 0));
+    // Every write changes its key: the values alternate between rounds.
+    document.WriteString("misc", "project-priority", odd ? "DES,CSC,OGR,RC5" : "DES,CSC,RC5,OGR");
+    document.WriteString("buffers", "frequent-threshold-checks", odd ? "3" : "4");
+    document.WriteString("networking", "disabled", odd ? "no" : "yes");
+    document.WriteString("networking", "autofindkeyserver", odd ? "no" : "yes");
+    document.WriteString("networking", "keyserver", odd ? "keys.example.net" : "keys.example.org");
+    document.WriteString("rc5", "preferred-blocksize", odd ? "33" : "31");
+    document.WriteString("display", "detached", odd ? "yes" : "no");
+    document.WriteString("parameters", "id", odd ? "\x83\\\x83t\x83g@example.jp" : "someone@example.jp");
+    document.WriteString("networking", "dialup-watcher", odd ? "passive" : "disabled");
+    document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
+    document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), document.Serialize());
+    if (!replaced.ok) state.SkipWithError(replaced.error.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void ReadAndReplaceFloor(benchmark::State& state) {
+  const std::string bytes = SampleOfSize(state.range(0));
+  const SampleFile file(bytes);
+  for (auto _ : state) {
+    auto read = platform::ReadWholeFile(file.path());
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), read.bytes);
+    if (!replaced.ok) state.SkipWithError(replaced.error.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+constexpr std::int64_t kSizes[] = {3 * 1024, 1024 * 1024, 10 * 1024 * 1024};
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  for (const auto size : kSizes) benchmark->Arg(size);
+  benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(ReadAndReplaceFloor)->Apply(Sizes);
+BENCHMARK(ClientSave)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
