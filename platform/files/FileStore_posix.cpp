@@ -43,6 +43,36 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool SameIgnoringAsciiCase(const char* a, const std::string& b) {
+  std::size_t i = 0;
+  for (; a[i] != '\0' && i < b.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return a[i] == '\0' && i == b.size();
+}
+
+// Windows file names ignore letter case, and the program names its files as
+// Windows does: when no file has exactly the name, one whose name differs
+// only in case is the file meant.
+std::string WithFileLetterCase(std::string path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return path;
+  while (const dirent* entry = readdir(dir)) {
+    if (SameIgnoringAsciiCase(entry->d_name, name)) {
+      path = folder + "/" + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return path;
+}
+
 // The file a chain of symbolic links ends at (which may not exist yet).
 bool ResolveLinks(std::string path, std::string& target, std::string& error) {
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
@@ -97,7 +127,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
 
 FileReadResult ReadWholeFile(const std::string& path) {
   FileReadResult result;
-  const std::string file = ToPosixPath(path);
+  const std::string file = WithFileLetterCase(ToPosixPath(path));
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     result.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
@@ -135,7 +165,7 @@ FileReadResult ReadWholeFile(const std::string& path) {
 ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   ReplaceResult result;
   std::string target;
-  if (!ResolveLinks(ToPosixPath(path), target, result.error)) return result;
+  if (!ResolveLinks(WithFileLetterCase(ToPosixPath(path)), target, result.error)) return result;
 
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;

@@ -64,6 +64,17 @@ TEST(FileStore, BackslashesSeparateFolders) {
   EXPECT_EQ(TakeFile(folder / "sub" / "vrelk.ini"), kNew);
 }
 
+// As on Windows, a name that differs only in letter case names the same file.
+TEST(FileStore, LetterCaseOfTheNameIsIgnored) {
+  TempFolder folder;
+  PutFile(folder / "VRELK.INI", kOld);
+  const std::string path = folder.programPath() + "\\vrelk.ini";
+  EXPECT_EQ(platform::ReadWholeFile(path).bytes, kOld);
+  EXPECT_TRUE(platform::ReplaceFileAtomically(path, kNew).ok);
+  EXPECT_EQ(TakeFile(folder / "VRELK.INI"), kNew);
+  EXPECT_EQ(OtherEntries(folder.path(), "VRELK.INI"), 0u);
+}
+
 TEST(FileStore, ReplacesAndCreates) {
   TempFolder folder;
   PutFile(folder / "vrelk.ini", kOld);
