@@ -1,0 +1,258 @@
+// Random client files and operation sequences through the INI engine and
+// through the system's private-profile functions in the same process. Every
+// read must agree. After the writes, a file made in the system's own layout
+// must come out byte for byte the same; any other file (which the system
+// rewrites whole) must hold the same keys and values when the system reads
+// both results, and every line the engine did not write must be as it was.
+// ROZAZIDI_SCALE_CASES (default 300) and ROZAZIDI_SCALE_SEED (default 1) choose
+// the cases; a failure names the seed of its case.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileStore.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/ini/IniText.h"
+#include "tests/scale/RandomIni.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace text = platform::ini::text;
+using platform::ini::IniDocument;
+using scale::Operation;
+
+constexpr DWORD kBufferSize = 65536;
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+std::vector<std::string> SplitList(const char* list, DWORD length) {
+  std::vector<std::string> items;
+  for (DWORD at = 0; at < length;) {
+    const std::string item(list + at);
+    items.push_back(item);
+    at += static_cast<DWORD>(item.size()) + 1;
+  }
+  return items;
+}
+
+class SystemProfile {
+ public:
+  explicit SystemProfile(std::string path) : path_(std::move(path)) {}
+  ~SystemProfile() { Flush(); }
+
+  std::string Text(const std::string& section, const char* key, const char* fallback) const {
+    std::vector<char> buffer(kBufferSize, '\0');
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key, fallback, buffer.data(),
+                                                  kBufferSize, path_.c_str());
+    return std::string(buffer.data(), length);
+  }
+  std::int32_t Int(const std::string& section, const std::string& key) const {
+    return static_cast<std::int32_t>(
+        GetPrivateProfileIntA(section.c_str(), key.c_str(), -7, path_.c_str()));
+  }
+  void Write(const Operation& op) const {
+    WritePrivateProfileStringA(op.section.c_str(), op.key.c_str(), op.value.c_str(), path_.c_str());
+  }
+  // The system keeps parsed files per process: it lets go here.
+  void Flush() const { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
+
+  // Every section and key the system sees, with the value it reads.
+  std::map<std::string, std::string> Contents() const {
+    std::vector<char> buffer(kBufferSize, '\0');
+    const DWORD length = GetPrivateProfileSectionNamesA(buffer.data(), kBufferSize, path_.c_str());
+    std::set<std::string> sections;
+    for (auto& name : SplitList(buffer.data(), length)) sections.insert(text::FoldName(name, true));
+    sections.insert("");
+    std::map<std::string, std::string> contents;
+    for (const auto& section : sections) {
+      const std::string keys = Text(section, nullptr, "");
+      for (const auto& key : SplitList(keys.data(), static_cast<DWORD>(keys.size()))) {
+        contents.emplace(section + "\n" + text::FoldName(key, true), Text(section, key.c_str(), "\x01"));
+      }
+    }
+    return contents;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string AnsiPath(const fs::path& path) {
+  const std::wstring wide = path.wstring();
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), length, nullptr, nullptr);
+  ansi.resize(static_cast<std::size_t>(length - 1));
+  return ansi;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    end = end == std::string::npos ? bytes.size()
+                                   : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string Content(const std::string& line) {
+  return std::string(text::Trim(line.substr(0, line.find_first_of("\r\n"))));
+}
+
+// The written keys by folded name, and the lines the engine may have written.
+struct Written {
+  std::set<std::string> keys;
+  std::set<std::string> lines;  // "name=value" and "[section]", without the line end
+
+  explicit Written(const std::vector<Operation>& operations) {
+    for (const auto& op : operations) {
+      if (op.kind != Operation::Kind::Write) continue;
+      keys.insert(text::FoldName(text::Trim(op.key), true));
+      lines.insert("[" + std::string(text::Trim(op.section)) + "]");
+    }
+  }
+  bool MayHaveReplaced(const std::string& line) const {
+    const std::string content = Content(line);
+    if (content.empty() || content.front() == '[') return false;
+    return keys.count(text::FoldName(text::SplitKeyLine(content).name, true)) != 0;
+  }
+  bool Wrote(const std::string& line) const {
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0) return false;
+    const std::string content = line.substr(0, line.size() - 2);
+    if (lines.count(content) != 0) return true;
+    return !content.empty() && content.front() != '[' &&
+           keys.count(text::FoldName(text::SplitKeyLine(content).name, true)) != 0;
+  }
+};
+
+std::string FoldedKeyOf(const std::string& line) {
+  const std::string content = Content(line);
+  if (content.empty() || content.front() == '[') return std::string();
+  return text::FoldName(text::SplitKeyLine(content).name, true);
+}
+
+// The engine's result is the original with some lines naming a written key
+// replaced in place and lines of its own added: walking both files line by
+// line, each line of the result is the original's next line, its replacement,
+// or one the engine wrote.
+void ExpectUntouchedLinesKept(const std::string& original, const std::string& result,
+                              const Written& written) {
+  const std::vector<std::string> before = LinesOf(original);
+  const std::vector<std::string> after = LinesOf(result);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (j < after.size()) {
+    if (i < before.size()) {
+      const std::string& line = before[i];
+      const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
+      if (after[j] == line || (lastWithoutEnd && after[j] == line + "\r\n")) {
+        ++i, ++j;
+        continue;
+      }
+      if (written.MayHaveReplaced(line) && written.Wrote(after[j]) &&
+          FoldedKeyOf(after[j]) == FoldedKeyOf(line)) {
+        ++i, ++j;
+        continue;
+      }
+    }
+    ASSERT_TRUE(written.Wrote(after[j]))
+        << "line not ours: " << after[j] << "\nwhere the original has: "
+        << (i < before.size() ? before[i] : std::string("(its end)"));
+    ++j;
+  }
+  ASSERT_EQ(i, before.size()) << "line lost: " << before[i];
+}
+
+// The system's output with one artefact of Wine's undone: a section it creates
+// after earlier writes keeps the trailing blanks of the name it was given
+// ("[sec  ]") and of the value ("k=v  "), which every read trims again. Files
+// in the system's layout have no such blanks of their own.
+std::string WithoutTrailingBlanks(const std::string& bytes) {
+  std::string out;
+  for (const std::string& line : LinesOf(bytes)) {
+    const std::size_t end = line.find_first_of("\r\n");
+    std::string content = line.substr(0, end);
+    const std::string lineEnd = end == std::string::npos ? "" : line.substr(end);
+    content.erase(content.find_last_not_of(" \t") + 1);
+    if (content.size() > 1 && content.front() == '[' && content.back() == ']') {
+      content = "[" + std::string(text::TrimEnd(content.substr(1, content.size() - 2))) + "]";
+    }
+    out += content + lineEnd;
+  }
+  return out;
+}
+
+void RunCase(std::uint64_t seed, int& byteIdentical) {
+  const scale::Case made = scale::MakeCase(seed);
+  test_support::TempFolder folder;
+  const fs::path systemPath = folder / "system.ini";
+  const fs::path oursPath = folder / "ours.ini";
+  test_support::PutFile(systemPath, made.file);
+  test_support::PutFile(oursPath, made.file);
+  const SystemProfile system(AnsiPath(systemPath));
+  IniDocument ours(made.file);
+
+  for (std::size_t i = 0; i < made.operations.size(); ++i) {
+    const Operation& op = made.operations[i];
+    SCOPED_TRACE("operation " + std::to_string(i) + " [" + op.section + "] " + op.key);
+    switch (op.kind) {
+      case Operation::Kind::ReadText:
+        ASSERT_EQ(ours.GetString(op.section, op.key, op.value),
+                  system.Text(op.section, op.key.c_str(), op.value.c_str()));
+        break;
+      case Operation::Kind::ReadInt:
+        ASSERT_EQ(ours.GetInt(op.section, op.key, -7), system.Int(op.section, op.key));
+        break;
+      case Operation::Kind::Write:
+        system.Write(op);
+        ours.WriteString(op.section, op.key, op.value);
+        break;
+    }
+  }
+  system.Flush();
+  const auto saved = platform::ReplaceFileAtomically(AnsiPath(oursPath), ours.Serialize());
+  ASSERT_TRUE(saved.ok) << saved.error;
+
+  const std::string systemBytes = test_support::TakeFile(systemPath);
+  const std::string oursBytes = test_support::TakeFile(oursPath);
+  if (made.systemLayout) {
+    ASSERT_EQ(oursBytes, WithoutTrailingBlanks(systemBytes));
+    ++byteIdentical;
+    return;
+  }
+  const SystemProfile rereadOurs(AnsiPath(oursPath));
+  EXPECT_EQ(rereadOurs.Contents(), system.Contents());
+  ExpectUntouchedLinesKept(made.file, oursBytes, Written(made.operations));
+}
+
+TEST(ScaleDifferential, RandomFilesAgreeWithTheSystem) {
+  const std::uint64_t cases = EnvNumber("ROZAZIDI_SCALE_CASES", 300);
+  const std::uint64_t first = EnvNumber("ROZAZIDI_SCALE_SEED", 1);
+  int byteIdentical = 0;
+  for (std::uint64_t seed = first; seed < first + cases; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunCase(seed, byteIdentical);
+    if (HasFailure()) break;  // one case at a time is enough to read
+  }
+  std::printf("%llu cases from seed %llu, %d compared byte for byte\n",
+              static_cast<unsigned long long>(cases), static_cast<unsigned long long>(first),
+              byteIdentical);
+}
+
+}  // namespace
