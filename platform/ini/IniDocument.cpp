@@ -184,9 +184,11 @@ struct IniDocument::Impl {
     sections.back().bodyEnd = all.size();
   }
 
-  // The caller's ANSI text in the file's encoding.
+  // A caller's section or key name in the file's encoding. Names go through
+  // the same round trip as values: a bad pair, or a lead byte at the end
+  // (which would take a header's "]" as its trail byte), becomes U+30FB.
   std::string FromCaller(std::string_view ansi) const {
-    if (dbcs()) return std::string(ansi);
+    if (dbcs()) return sjis::WithInvalidPairsReplaced(ansi);
     return AnsiToUtf8(ansi);
   }
 

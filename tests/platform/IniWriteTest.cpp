@@ -145,6 +145,18 @@ TEST(IniWrite, InvalidShiftJisValuesAreStoredAsTheSystemStoresThem) {
             "[x]\r\nb80=\x80\r\nlone=\x81\x45z\r\nlast=\r\nbFD=\xFD\xFE\xFF\r\n");
 }
 
+// A name ending in a lone lead byte would swallow the "]" of its header.
+TEST(IniWrite, NamesWithInvalidShiftJisAreWrittenAsTheyAreLookedUp) {
+  IniDocument document("[a]\r\n");
+  EXPECT_EQ(document.WriteString("n\x94", "k\x82\x30", "v"), WriteStatus::Written);
+  const std::string file = document.Serialize();
+  EXPECT_EQ(file, "[a]\r\n[n\x81\x45]\r\nk\x81\x45=v\r\n");
+  const IniDocument reparsed(file);
+  for (const IniDocument* reader : {&document, &reparsed}) {
+    EXPECT_EQ(reader->GetString("n\x94", "k\x82\x30", "d"), "v");
+  }
+}
+
 TEST(IniWrite, UnicodeFilesKeepBytesThatAreNotText) {
   // An unpaired surrogate in a line we do not write, and an odd last byte.
   const std::string le("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n\0x\0=\0\x00\xD8\r\0\n\0\x41", 33);
