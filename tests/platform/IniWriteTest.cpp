@@ -152,7 +152,7 @@ TEST(IniWrite, NamesWithInvalidShiftJisAreWrittenAsTheyAreLookedUp) {
   const std::string file = document.Serialize();
   EXPECT_EQ(file, "[a]\r\n[n\x81\x45]\r\nk\x81\x45=v\r\n");
   const IniDocument reparsed(file);
-  for (const IniDocument* reader : {&document, &reparsed}) {
+  for (const IniDocument* reader : std::initializer_list<const IniDocument*>{&document, &reparsed}) {
     EXPECT_EQ(reader->GetString("n\x94", "k\x82\x30", "d"), "v");
   }
 }
