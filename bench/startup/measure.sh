@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up time, peak memory and size of rozaZIDI.exe against a plain Win32
+# baseline with the same controls, under Wine on a virtual display.
+#   bench/startup/measure.sh [RUNS]        (default 20 runs of each, alternating)
+#   ROZAZIDI_WIN_BUILD  Windows build holding app/rozaZIDI.exe (default build/windows)
+# The programs run in a Wine prefix of their own (build/bench-wineprefix unless
+# ROZAZIDI_WINEPREFIX says otherwise), so that nothing else runs in its server.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+runs="${1:-20}"
+win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
+tools="$root/build/startup-win"
+export ROZAZIDI_WINEPREFIX="${ROZAZIDI_WINEPREFIX:-$root/build/bench-wineprefix}"
+
+program="$win_build/app/rozaZIDI.exe"
+[ -f "$program" ] || { echo "no $program: build the windows preset first" >&2; exit 1; }
+cmake -S "$here" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$tools" >/dev/null
+
+source "$root/scripts/wine-env.sh"
+source "$root/scripts/display.sh"
+start_virtual_display
+wine_prefix_ready
+
+# A client folder as the program expects it: the client's executable and a
+# typical vrelk.ini beside it.
+client="$(mktemp -d /tmp/rozazidi-startup-XXXXXX)"
+trap 'rm -rf "$client"; stop_virtual_display' EXIT
+cp "$program" "$tools/startup_baseline.exe" "$client/"
+: >"$client/vrelk.exe"
+cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
+winpath="Z:${client//\//\\}"
+
+measure() {  # exe caption -> "ms kb"
+  wine "$tools/startup_driver.exe" "$winpath\\$1" "$2" | tr -d '\r'
+}
+
+measure rozaZIDI.exe "vrelK -config GUI" >/dev/null  # warm the caches once
+measure startup_baseline.exe "startup baseline" >/dev/null
+: >"$client/program.txt"
+: >"$client/baseline.txt"
+for _ in $(seq 1 "$runs"); do
+  measure rozaZIDI.exe "vrelK -config GUI" >>"$client/program.txt"
+  measure startup_baseline.exe "startup baseline" >>"$client/baseline.txt"
+done
+
+median() {  # file column
+  sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+p_ms=$(median "$client/program.txt" 1); b_ms=$(median "$client/baseline.txt" 1)
+p_kb=$(median "$client/program.txt" 2); b_kb=$(median "$client/baseline.txt" 2)
+size=$(stat -c %s "$program")
+
+echo "runs of each:          $runs (alternating, after one warm-up run each)"
+echo "start-up to idle (ms): rozaZIDI $p_ms, baseline $b_ms, ratio $(awk "BEGIN { printf \"%.2f\", $p_ms / $b_ms }") (target <= 1.10)"
+echo "peak memory (KB):      rozaZIDI $p_kb, baseline $b_kb, ratio $(awk "BEGIN { printf \"%.2f\", $p_kb / $b_kb }") (target <= 1.10)"
+echo "rozaZIDI.exe size:     $size bytes ($(awk "BEGIN { printf \"%.2f\", $size / 1048576 }") MB; target <= 1.5 MB)"
+echo "imported DLLs:         $(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ')"

@@ -1,0 +1,124 @@
+// The floor rozaZIDI.exe's start-up is measured against: a plain Win32 window
+// with the main window's 17 standard controls (the same classes, styles,
+// captions and positions), its tool tips and its font, and nothing else: no
+// form model, no configuration, no file access.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "toolkit/win32/FormFont.h"
+#include "toolkit/win32/WideText.h"
+#include "ui/frmMainLayout.h"
+
+namespace {
+
+using toolkit::ControlKind;
+using toolkit::ControlSpec;
+using toolkit::win32::Widen;
+namespace flags = toolkit::flags;
+
+struct Style {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+Style StyleFor(const ControlSpec& spec) {
+  constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
+  switch (spec.kind) {
+    case ControlKind::Label:
+      return {L"STATIC", child | SS_LEFT | ((spec.flags & flags::Wrap) ? 0u : SS_LEFTNOWORDWRAP), 0};
+    case ControlKind::TextBox:
+      return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Frame:
+      return {L"BUTTON", child | BS_GROUPBOX, 0};
+    case ControlKind::OptionButton:
+      return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};
+    case ControlKind::CheckBox:
+      return {L"BUTTON", child | WS_TABSTOP | BS_CHECKBOX | BS_MULTILINE, 0};
+    case ControlKind::CommandButton:
+      return {L"BUTTON", child | WS_TABSTOP | ((spec.flags & flags::Default) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
+    case ControlKind::DropDownList:
+      return {L"COMBOBOX", child | WS_TABSTOP | CBS_DROPDOWNLIST, 0};
+  }
+  return {L"STATIC", child, 0};
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = L"StartupBaseline";
+  RegisterClassW(&windowClass);
+
+  const toolkit::FormSpec& form = ui::frmMainLayout();
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  HWND window = CreateWindowExW(0, L"StartupBaseline", L"startup baseline", style, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, nullptr);
+  UINT dpi = GetDpiForWindow(window);
+  if (dpi == 0) dpi = 96;
+  HFONT font = toolkit::win32::CreateFormFont(form.font, dpi);
+  HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
+                              nullptr, instance, nullptr);
+  int id = 100;
+  for (const ControlSpec& spec : form.controls) {
+    int left = spec.rect.left;
+    int top = spec.rect.top;
+    for (const ControlSpec& frame : form.controls) {
+      if (!spec.container.empty() && frame.name == spec.container) {
+        left += frame.rect.left;
+        top += frame.rect.top;
+      }
+    }
+    const Style s = StyleFor(spec);
+    HWND control = CreateWindowExW(s.exStyle, s.className, Widen(spec.caption).c_str(), s.style,
+                                   Px(left, dpi), Px(top, dpi), Px(spec.rect.width, dpi),
+                                   Px(spec.rect.height, dpi), window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (!spec.toolTip.empty()) {
+      std::wstring text = Widen(spec.toolTip);
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = window;
+      tool.uId = reinterpret_cast<UINT_PTR>(control);
+      tool.lpszText = text.data();
+      SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  RECT frame{0, 0, Px(form.clientWidth, dpi), Px(form.clientHeight, dpi)};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!IsDialogMessageW(window, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  DeleteObject(font);
+  return 0;
+}
