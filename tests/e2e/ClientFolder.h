@@ -24,10 +24,14 @@ class ClientFolder {
 
   bool HasIni() const;
   std::string IniBytes() const;  // empty when there is no file
-  bool MakeIniReadOnly();
+  // Keeps vrelk.ini open with others allowed to read it only, as a program
+  // holding it locked would: no write can replace or change it meanwhile.
+  void LockIni();
+  void UnlockIni();
 
  private:
   std::wstring path_;
+  void* lock_ = nullptr;
 };
 
 // The bytes of tests/data/e2e/<name>; a test fails when the file is missing.

@@ -85,7 +85,10 @@ ClientFolder::ClientFolder(std::string_view iniFixture, Client client) {
   if (!iniFixture.empty()) WriteAll(ini(), Fixture(iniFixture));
 }
 
-ClientFolder::~ClientFolder() { RemoveTree(path_); }
+ClientFolder::~ClientFolder() {
+  UnlockIni();
+  RemoveTree(path_);
+}
 
 bool ClientFolder::HasIni() const {
   return GetFileAttributesW(ini().c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -93,14 +96,17 @@ bool ClientFolder::HasIni() const {
 
 std::string ClientFolder::IniBytes() const { return ReadAll(ini()); }
 
-bool ClientFolder::MakeIniReadOnly() {
-  if (!SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_READONLY)) return false;
-  // Whether writing is really refused depends on the host (root ignores modes).
-  HANDLE h = CreateFileW(ini().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+void ClientFolder::LockIni() {
+  UnlockIni();
+  HANDLE h = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  CloseHandle(h);
-  return false;
+  EXPECT_NE(h, INVALID_HANDLE_VALUE) << "cannot open vrelk.ini";
+  if (h != INVALID_HANDLE_VALUE) lock_ = h;
+}
+
+void ClientFolder::UnlockIni() {
+  if (lock_) CloseHandle(static_cast<HANDLE>(lock_));
+  lock_ = nullptr;
 }
 
 }  // namespace e2e

@@ -78,8 +78,34 @@ void SendKey(WORD vk, bool up) {
   SendInput(1, &in, sizeof in);
 }
 
+// Moves the pointer with an absolute input event and waits until the system
+// has it there: a click sent before could land where the pointer was.
+void MovePointer(POINT p) {
+  const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  // Rounded up, so that scaling back to pixels lands on the pixel itself.
+  in.mi.dx = static_cast<LONG>(((p.x - x0) * 65536LL + w - 1) / w);
+  in.mi.dy = static_cast<LONG>(((p.y - y0) * 65536LL + h - 1) / h);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  auto there = [&] {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == p.x && now.y == p.y;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SendInput(1, &in, sizeof in);
+    if (WaitUntil(there, 1000)) {
+      Sleep(30);
+      if (there()) return;
+    }
+  }
+  ADD_FAILURE() << "the pointer does not reach " << p.x << "," << p.y;
+}
+
 void ClickScreen(POINT p) {
-  SetCursorPos(p.x, p.y);
+  MovePointer(p);
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
   in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -105,6 +131,14 @@ HWND BoxText(HWND box) {
     if ((GetDlgCtrlID(child) & 0xFFFF) == 0xFFFF) return child;
   }
   return nullptr;
+}
+
+// Named after the running test, for a look at what the screen showed instead.
+void ScreenshotOfFailure(const char* what) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("failed-") + (test ? test->test_suite_name() : "") + "." +
+                     (test ? test->name() : "") + "-" + what;
+  Program::Screenshot(name);
 }
 
 }  // namespace
@@ -151,7 +185,15 @@ WindowHandle Program::WaitWindow(std::string_view caption, int timeoutMs) {
 
 WindowHandle Program::Control(int id) const { return window_ ? GetDlgItem(H(window_), id) : nullptr; }
 
-std::string Program::Text(int id) const { return WindowText(H(Control(id))); }
+// GetWindowText does not ask another process's control for its text.
+std::string Program::Text(int id) const {
+  wchar_t text[2048];
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(H(Control(id)), WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 2000, &length))
+    return {};
+  return Narrow(std::wstring_view(text, static_cast<size_t>(length)));
+}
 
 bool Program::Checked(int id) const {
   return SendMessageW(H(Control(id)), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -225,7 +267,10 @@ void Program::Retype(int id, std::string_view utf8) {
   PressKey(key::kDelete);
   EXPECT_TRUE(WaitUntil([&] { return Text(id).empty(); })) << "text of " << id << " stays";
   TypeText(utf8);
-  EXPECT_TRUE(WaitUntil([&] { return Text(id) == utf8; })) << "typed text of " << id;
+  if (!WaitUntil([&] { return Text(id) == utf8; })) {
+    ADD_FAILURE() << "typed text of " << id << ": " << Text(id);
+    ScreenshotOfFailure("typing");
+  }
 }
 
 std::string Program::WaitBox(std::string_view title, int timeoutMs) {
@@ -234,7 +279,10 @@ std::string Program::WaitBox(std::string_view title, int timeoutMs) {
             timeoutMs);
   box_ = box;
   EXPECT_TRUE(box) << "no message box titled " << title;
-  if (!box) return {};
+  if (!box) {
+    ScreenshotOfFailure("no-box");
+    return {};
+  }
   // The text is set while the box is built; wait until it shows.
   HWND text = nullptr;
   WaitUntil([&] { return (text = BoxText(box)) != nullptr && IsWindowVisible(box); }, timeoutMs);

@@ -78,7 +78,7 @@ TEST(Write, AfterTheWizardNoQuestionAndTheEstimateIsWritten) {
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   program.Click(kCmdBufWiz);
   ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
-  EXPECT_EQ(program.FocusedId(), wizard::kCboCpu);
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
   Program::Screenshot("buffer-wizard");
   program.Click(wizard::kOk);
   EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
@@ -107,15 +107,24 @@ TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
 }
 
-TEST(Write, ARefusedWriteIsReported) {
+TEST(Write, ARefusedWriteIsReportedAndCanBeRepeated) {
   ClientFolder folder("permanent-rc5-first.ini");
-  if (!folder.MakeIniReadOnly()) GTEST_SKIP() << "this host lets every write through";
   Program program(folder);
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  folder.LockIni();
   program.Click(kCmdWrite);
-  EXPECT_NE(program.WaitBox("書き込めなかったにゅ").find("vrelk.ini"), std::string::npos);
+  const std::string text = program.WaitBox("書き込めなかったにゅ");
+  EXPECT_EQ(text.rfind("vrelk.iniに書き込めなかったにゅ。\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\\vrelk.ini\r\n"), std::string::npos) << "names the file: " << text;
   program.AnswerBox(answer::kOk);
+  Settle();
+  EXPECT_TRUE(program.Running()) << "the window stays for another try";
+  folder.UnlockIni();
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+
+  program.Click(kCmdWrite);
+  ExpectSuccessAndEnd(program);
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
 }
 
 }  // namespace
