@@ -55,6 +55,17 @@ std::string Utf8ToAnsiForReading(std::string_view utf8) {
   return out;
 }
 
+// Code page 932 text as the system's functions hand it on: through UTF-16
+// and back, so that a bad pair, a lone lead byte or a pair the code page does
+// not assign becomes U+30FB (0x81 0x45). ASCII needs no trip.
+std::string AsSystemConverts(std::string_view ansi) {
+  const bool ascii = std::all_of(ansi.begin(), ansi.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(ansi);
+  if (auto back = Utf8ToAnsi(AnsiToUtf8(ansi))) return *std::move(back);
+  return sjis::WithInvalidPairsReplaced(ansi);
+}
+
 }  // namespace
 
 struct IniDocument::Impl {
@@ -184,11 +195,11 @@ struct IniDocument::Impl {
     sections.back().bodyEnd = all.size();
   }
 
-  // A caller's section or key name in the file's encoding. Names go through
-  // the same round trip as values: a bad pair, or a lead byte at the end
-  // (which would take a header's "]" as its trail byte), becomes U+30FB.
+  // A caller's section or key name in the file's encoding. Names take the
+  // same round trip as values, so that a lead byte at the end cannot take a
+  // header's "]" as its trail byte.
   std::string FromCaller(std::string_view ansi) const {
-    if (dbcs()) return sjis::WithInvalidPairsReplaced(ansi);
+    if (dbcs()) return AsSystemConverts(ansi);
     return AnsiToUtf8(ansi);
   }
 
@@ -260,7 +271,7 @@ struct IniDocument::Impl {
   }
 
   std::string ForCaller(std::string_view fileText) const {
-    if (dbcs()) return sjis::WithInvalidPairsReplaced(fileText);
+    if (dbcs()) return AsSystemConverts(fileText);
     return Utf8ToAnsiForReading(fileText);
   }
 
@@ -273,8 +284,7 @@ struct IniDocument::Impl {
       // The system converts the value through UTF-16 on its way to the file:
       // a bad pair becomes U+30FB, and a value cut short in a lead byte fails
       // to convert and is written empty.
-      fileValue = sjis::EndsInLoneLeadByte(value) ? std::string()
-                                                  : sjis::WithInvalidPairsReplaced(value);
+      fileValue = sjis::EndsInLoneLeadByte(value) ? std::string() : AsSystemConverts(value);
     } else {
       fileValue = AnsiToUtf8(value);
     }

@@ -245,6 +245,11 @@ TEST(IniRead, InvalidShiftJisReadsAsTheSystemConvertsIt) {
       {"x", "nec", "d", "\x87\x40"},
       {"x", "badtrail", "d", "\x81\x45"},
   });
+  // A well-formed pair the code page does not assign.
+  EXPECT_EQ(IniDocument("[a]\r\nk=\x85\x40x\r\nj=\xEB\x40\r\n").GetString("a", "k", "d"),
+            "\x81\x45x");
+  EXPECT_EQ(IniDocument("[a]\r\nk=\x85\x40x\r\nj=\xEB\x40\r\n").GetString("a", "j", "d"),
+            "\x81\x45");
 }
 
 TEST(IniRead, UnicodeFilesReadAsAnsi) {
