@@ -2,9 +2,8 @@
 //   crash_writer <path of vrelk.ini>
 // Writes one byte "s" to standard output as each save starts, so that the
 // killer can aim at the saves rather than at the edits in memory.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/faults/AlternatingFile.h"
 
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto saving = [] {
-    if (write(STDOUT_FILENO, "s", 1) != 1) _exit(3);
+    if (std::fputc('s', stdout) == EOF || std::fflush(stdout) != 0) std::exit(3);
   };
   for (;;) {
     if (!faults::FlipFile(argv[1], saving)) {

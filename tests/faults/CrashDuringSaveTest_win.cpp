@@ -1,0 +1,111 @@
+// The crash test under Wine: the Windows build of the crash writer, ended with
+// TerminateProcess at random moments during its saves. Each time the file must
+// be exactly one of its two versions. ROZAZIDI_CRASH_ROUNDS sets the number of
+// kills (default 20).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "tests/faults/AlternatingFile.h"
+#include "tests/faults/LeftoverFiles.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// A program built beside this test.
+std::wstring Beside(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, length);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
+using faults::Side;
+
+int Rounds() {
+  const char* text = std::getenv("ROZAZIDI_CRASH_ROUNDS");
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
+}
+
+struct Writer {
+  PROCESS_INFORMATION process{};
+  HANDLE saves = nullptr;  // a byte arrives as each save starts
+};
+
+bool StartWriter(const std::wstring& file, Writer& writer) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&writer.saves, &writeEnd, &inherit, 0)) return false;
+  SetHandleInformation(writer.saves, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring command = L"\"" + Beside(L"crash_writer.exe") + L"\" \"" + file + L"\"";
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &writer.process);
+  CloseHandle(writeEnd);
+  return started != 0;
+}
+
+bool AwaitSave(const Writer& writer, int count) {
+  char byte = 0;
+  DWORD got = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!ReadFile(writer.saves, &byte, 1, &got, nullptr) || got != 1) return false;
+  }
+  return true;
+}
+
+void SpinMicroseconds(int microseconds) {
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  do {
+    QueryPerformanceCounter(&now);
+  } while ((now.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart < microseconds);
+}
+
+TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
+  const std::string a = faults::AlternatingContents(Side::A);
+  const std::string b = faults::AlternatingContents(Side::B);
+  test_support::TempFolder folder;
+  const auto file = folder / "vrelk.ini";
+  test_support::PutFile(file, a);
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> savesToWait(1, 3);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+  const int rounds = Rounds();
+  int cutShort = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::size_t leftBefore = faults::OurTemporaries(file).size();
+    Writer writer;
+    ASSERT_TRUE(StartWriter(file.wstring(), writer)) << "the crash writer did not start";
+    ASSERT_TRUE(AwaitSave(writer, savesToWait(random))) << "the crash writer stopped";
+    SpinMicroseconds(delayMicroseconds(random));
+    TerminateProcess(writer.process.hProcess, 9);
+    WaitForSingleObject(writer.process.hProcess, INFINITE);
+    CloseHandle(writer.process.hThread);
+    CloseHandle(writer.process.hProcess);
+    CloseHandle(writer.saves);
+
+    const std::string now = test_support::TakeFile(file);
+    ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes";
+    if (faults::OurTemporaries(file).size() > leftBefore) ++cutShort;
+  }
+  std::printf("%d kills, %d during a save\n", rounds, cutShort);
+
+  faults::Age(faults::OurTemporaries(file));
+  ASSERT_TRUE(faults::FlipFile(file.string()));
+  EXPECT_TRUE(faults::OurTemporaries(file).empty());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Holds a file open the way another program might, until its standard input
+// closes:  file_holder <file> <share: rw | r>
+// "rw" shares reading and writing but not deleting (a client that keeps its
+// settings file open); "r" shares reading only. Says "held" once the file is open.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) return 2;
+  const DWORD share = std::wcscmp(argv[2], L"rw") == 0 ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                                        : FILE_SHARE_READ;
+  HANDLE file = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  std::puts("held");
+  std::fflush(stdout);
+  char rest[16];
+  while (std::fread(rest, 1, sizeof rest, stdin) > 0) {
+  }
+  CloseHandle(file);
+  return 0;
+}
