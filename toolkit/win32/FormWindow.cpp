@@ -1,6 +1,7 @@
 #include "toolkit/win32/FormWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/FormFont.h"
@@ -111,9 +112,7 @@ FormWindow::FormWindow(Form& form, OpenWindows& windows, HWND owner)
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   SetForegroundWindow(hwnd_);
-  windows_.keyboardNavigation = true;  // the first focus selects a text box's text
   RestoreFocus();
-  windows_.keyboardNavigation = false;
 }
 
 FormWindow::~FormWindow() {
@@ -316,8 +315,10 @@ void FormWindow::FocusChanged(const Control* c) {
   mirroring_ = true;
   if (GetFocus() != target) ::SetFocus(target);
   mirroring_ = false;
-  // Windows selects the whole text of a box reached by Tab or an access key.
-  if (c && c->kind() == ControlKind::TextBox && windows_.keyboardNavigation)
+  // Windows selects the whole text of a box reached by Tab or an access key, and
+  // of the box a window opens with.
+  const bool opening = c && std::exchange(firstFocus_, false);
+  if (c && c->kind() == ControlKind::TextBox && (windows_.keyboardNavigation || opening))
     SendMessageW(target, EM_SETSEL, 0, -1);
 }
 

@@ -73,6 +73,7 @@ class FormWindow final : public FormView {
   UINT dpi_ = 96;
   std::vector<Native> natives_;  // in the order of form.controls()
   bool mirroring_ = false;       // our own SetWindowText/SetFocus: not user input
+  bool firstFocus_ = true;       // the focus the window opens with
 };
 
 }  // namespace toolkit::win32
