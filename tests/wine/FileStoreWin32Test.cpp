@@ -48,9 +48,20 @@ TEST(FileStoreWin32, FileHeldOpenIsRewrittenInPlace) {
   HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  BY_HANDLE_FILE_INFORMATION before{};
+  ASSERT_TRUE(GetFileInformationByHandle(held, &before));
   const auto result = platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
   CloseHandle(held);
   EXPECT_TRUE(result.ok) << result.error;
+  // The same file, rewritten: it could not be renamed over.
+  HANDLE after = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(after, INVALID_HANDLE_VALUE);
+  BY_HANDLE_FILE_INFORMATION now{};
+  GetFileInformationByHandle(after, &now);
+  CloseHandle(after);
+  EXPECT_EQ(now.nFileIndexLow, before.nFileIndexLow);
+  EXPECT_EQ(now.nFileIndexHigh, before.nFileIndexHigh);
   EXPECT_EQ(TakeFile(file), kNew);
   std::size_t entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
