@@ -1,10 +1,9 @@
 // The file is split into lines once, and only the section headers are
 // remembered (with a hash of the folded name, so that finding a section is a
 // scan of small records); a key is looked up by scanning the lines of its
-// section. Edits
-// are kept beside the original bytes (replaced lines, keys added at the end of
-// a section, new sections) and merged into them by Serialize, so every byte
-// the edits do not touch is copied as it was.
+// section. Edits are kept beside the original bytes (replaced lines, keys
+// added at the end of a section, new sections) and merged into them by
+// Serialize, so every byte the edits do not touch is copied as it was.
 #include "platform/ini/IniDocument.h"
 
 #include <algorithm>
@@ -13,57 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini/IniEncoding.h"
 #include "platform/ini/IniInteger.h"
 #include "platform/ini/IniLines.h"
 #include "platform/ini/IniText.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/ShiftJis.h"
-#include "platform/text/Utf16Text.h"
 
 namespace platform::ini {
 
 namespace {
 
-enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 bool HasLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-// UTF-8 text as the A functions return it: converted to the ANSI code page,
-// each character it cannot hold read as "?" (one per UTF-16 unit).
-std::string Utf8ToAnsiForReading(std::string_view utf8) {
-  if (auto whole = Utf8ToAnsi(utf8)) return *std::move(whole);
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, utf8.size() - at);
-    if (auto one = Utf8ToAnsi(utf8.substr(at, length))) {
-      out += *one;
-    } else {
-      out += length == 4 ? "??" : "?";
-    }
-    at += length;
-  }
-  return out;
-}
-
-// Code page 932 text as the system's functions hand it on: through UTF-16
-// and back, so that a bad pair, a lone lead byte or a pair the code page does
-// not assign becomes U+30FB (0x81 0x45). ASCII needs no trip.
-std::string AsSystemConverts(std::string_view ansi) {
-  const bool ascii = std::all_of(ansi.begin(), ansi.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return std::string(ansi);
-  if (auto back = Utf8ToAnsi(AnsiToUtf8(ansi))) return *std::move(back);
-  return sjis::WithInvalidPairsReplaced(ansi);
 }
 
 }  // namespace
@@ -140,19 +104,10 @@ struct IniDocument::Impl {
   }
 
   void Parse(std::string bytes) {
-    std::string_view view(bytes);
-    if (view.substr(0, 3) == kUtf8Bom) {
-      encoding = Encoding::Utf8;
-      text = bytes.substr(3);
-    } else if (view.substr(0, 2) == kUtf16LeBom || view.substr(0, 2) == kUtf16BeBom) {
-      encoding = view[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
-      const std::string_view units = view.substr(2);
-      text = utf16::Decode(units, encoding == Encoding::Utf16Le ? utf16::ByteOrder::LittleEndian
-                                                                : utf16::ByteOrder::BigEndian);
-      if (units.size() % 2 != 0) oddTail = std::string(1, units.back());
-    } else {
-      text = std::move(bytes);
-    }
+    FileText file = DecodeFile(std::move(bytes));
+    encoding = file.encoding;
+    text = std::move(file.text);
+    oddTail = std::move(file.oddTail);
     Index();
   }
 
@@ -397,23 +352,7 @@ struct IniDocument::Impl {
       out += kLineEnd;
       putAdded(section);
     }
-    return Encode(std::move(out));
-  }
-
-  std::string Encode(std::string body) const {
-    switch (encoding) {
-      case Encoding::Ansi:
-        return body;
-      case Encoding::Utf8:
-        return std::string(kUtf8Bom) + body;
-      case Encoding::Utf16Le:
-        return std::string(kUtf16LeBom) + utf16::Encode(body, utf16::ByteOrder::LittleEndian) +
-               oddTail;
-      case Encoding::Utf16Be:
-        return std::string(kUtf16BeBom) + utf16::Encode(body, utf16::ByteOrder::BigEndian) +
-               oddTail;
-    }
-    return body;
+    return EncodeFile(encoding, std::move(out), oddTail);
   }
 };
 
