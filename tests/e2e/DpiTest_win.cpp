@@ -1,0 +1,89 @@
+// The main window at 144 DPI: the layout in twips is scaled to the screen, not
+// drawn at 96 DPI's pixel sizes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/MainWindowIds.h"
+#include "tests/e2e/Program.h"
+
+namespace e2e {
+namespace {
+
+using namespace main_window;
+
+// The user's DPI setting, which processes read when they start; restored on the
+// way out so that later tests see the usual 96.
+class UserDpi {
+ public:
+  explicit UserDpi(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+    DWORD size = sizeof old_;
+    hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+  }
+  ~UserDpi() {
+    if (hadOld_)
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                     sizeof old_);
+    else
+      RegDeleteValueW(key_, L"LogPixels");
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool hadOld_ = false;
+};
+
+RECT ClientRectOf(HWND window, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  WindowHandle shown = nullptr;
+  {
+    UserDpi dpi(144);
+    Program program(folder);
+    shown = program.WaitWindow(kMainCaption);
+    ASSERT_NE(shown, nullptr);
+    HWND window = static_cast<HWND>(shown);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, MulDiv(5508, 144, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(5856, 144, 1440));
+
+    struct Row {
+      int id;
+      int left, top, right, bottom;  // twips, in the window
+    };
+    const Row rows[] = {
+        {kTxtId, 1860, 180, 1860 + 3492, 180 + 372},
+        {kOptNetwork[1], 120 + 300, 2160 + 780, 120 + 300 + 2472, 2160 + 780 + 372},
+        {kCmdQuit, 3900, 5340, 3900 + 1452, 5340 + 372},
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.id);
+      const RECT r = ClientRectOf(window, static_cast<HWND>(program.Control(row.id)));
+      EXPECT_EQ(r.left, MulDiv(row.left, 144, 1440));
+      EXPECT_EQ(r.top, MulDiv(row.top, 144, 1440));
+      EXPECT_EQ(r.right, MulDiv(row.right, 144, 1440));
+      EXPECT_EQ(r.bottom, MulDiv(row.bottom, 144, 1440));
+    }
+    Program::Screenshot("main-window-144dpi");
+    program.Click(kCmdQuit);
+    EXPECT_TRUE(program.WaitExit());
+  }
+}
+
+}  // namespace
+}  // namespace e2e
