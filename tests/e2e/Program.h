@@ -46,6 +46,7 @@ class Program {
 
   // Controls of the window last found by WaitWindow.
   WindowHandle Control(int id) const;
+  static WindowHandle ControlOf(WindowHandle window, int id);
   std::string Text(int id) const;
   bool Checked(int id) const;
   bool Enabled(int id) const;

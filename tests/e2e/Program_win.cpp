@@ -183,7 +183,11 @@ WindowHandle Program::WaitWindow(std::string_view caption, int timeoutMs) {
   return found;
 }
 
-WindowHandle Program::Control(int id) const { return window_ ? GetDlgItem(H(window_), id) : nullptr; }
+WindowHandle Program::Control(int id) const { return ControlOf(window_, id); }
+
+WindowHandle Program::ControlOf(WindowHandle window, int id) {
+  return window ? GetDlgItem(H(window), id) : nullptr;
+}
 
 // GetWindowText does not ask another process's control for its text.
 std::string Program::Text(int id) const {

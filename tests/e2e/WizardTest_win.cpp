@@ -1,0 +1,78 @@
+// The buffer wizard as a modal window over the main one: its checks keep the
+// focus, and leaving it without OK changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/MainWindowIds.h"
+#include "tests/e2e/Program.h"
+
+namespace e2e {
+namespace {
+
+TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
+  struct Row {
+    const char* name;
+    std::function<void(Program&)> leave;
+  };
+  const Row rows[] = {
+      {"Esc", [](Program& p) { p.PressKey(key::kEscape); }},
+      {"close box", [](Program& p) { p.ClickCloseBox(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("dialup-ogr-first.ini");
+    Program program(folder);
+    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+    program.Click(main_window::kCmdBufWiz);
+    ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+
+    program.Retype(wizard::kTxtWorking, "25");
+    for (int button : {wizard::kOk, wizard::kCancel}) {  // no control is exempt
+      program.Click(button);
+      EXPECT_EQ(program.WaitBox("違うにゅ"), "1日は24時間しかないにゅ。");
+      program.AnswerBox(answer::kOk);
+      Settle();
+      EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr) << "the click was swallowed";
+      EXPECT_EQ(program.FocusedId(), wizard::kTxtWorking);
+    }
+
+    row.leave(program);  // with the hours still refused: no check on the way out
+    EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+    EXPECT_FALSE(program.BoxShown());
+
+    // The main window takes input again, and the wizard counts as not run.
+    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+    program.Click(main_window::kCmdWrite);
+    EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
+    program.AnswerBox(answer::kYes);
+    program.Click(main_window::kCmdQuit);
+    EXPECT_TRUE(program.WaitExit());
+    EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+  }
+}
+
+TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  WindowHandle main = program.ShownWindow(kMainCaption);
+  program.Click(main_window::kCmdBufWiz);
+  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+
+  // The quit button of the main window shows below the dialog.
+  program.ClickAt(Program::ControlOf(main, main_window::kCmdQuit));
+  Settle();
+  EXPECT_TRUE(program.Running());
+  EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr);
+
+  program.Click(wizard::kCancel);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+}
+
+}  // namespace
+}  // namespace e2e
