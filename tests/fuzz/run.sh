@@ -45,6 +45,7 @@ for target in $targets; do
     status=1
     tail -n 40 "$log"
   fi
-  grep -h -E "stat::number_of_executed_units|Done [0-9]+ runs|INFO: fuzzed for|ERROR|broken promise" "$log" | tail -n 3 || true
+  # The executions done: libFuzzer's own count, or in fork mode the last progress line.
+  grep -h -E "^#[0-9]+:|stat::number_of_executed_units|Done [0-9]+ runs|ERROR|broken promise" "$log" | tail -n 2 || true
 done
 exit $status
