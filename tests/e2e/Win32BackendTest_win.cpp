@@ -121,6 +121,15 @@ TEST(Win32Backend, BuildsRealControlsFromTheTable) {
   EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET);
   EXPECT_LT(narrow.cx * 2, wide.cx) << "a fixed-pitch face was chosen";
 
+  // The thick border shows what Enter clicks: a focused push button, else the default one.
+  auto buttonType = [&](int tab) { return GetWindowLongW(GetDlgItem(window, ControlId(tab)), GWL_STYLE) & BS_TYPEMASK; };
+  form.SetFocus(form("cmdQuit"));
+  EXPECT_EQ(buttonType(8), BS_DEFPUSHBUTTON);
+  EXPECT_EQ(buttonType(7), BS_PUSHBUTTON);
+  form.SetFocus(form("chkMore"));
+  EXPECT_EQ(buttonType(8), BS_PUSHBUTTON);
+  EXPECT_EQ(buttonType(7), BS_DEFPUSHBUTTON);
+
   form.Unload();
   EXPECT_FALSE(IsWindow(window));
 }

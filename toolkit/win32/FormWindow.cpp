@@ -315,11 +315,27 @@ void FormWindow::FocusChanged(const Control* c) {
   mirroring_ = true;
   if (GetFocus() != target) ::SetFocus(target);
   mirroring_ = false;
+  ShowDefaultButton();
   // Windows selects the whole text of a box reached by Tab or an access key, and
   // of the box a window opens with.
   const bool opening = c && std::exchange(firstFocus_, false);
   if (c && c->kind() == ControlKind::TextBox && (windows_.keyboardNavigation || opening))
     SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
+// Enter clicks the focused push button, else the window's default one; the thick
+// border shows which.
+void FormWindow::ShowDefaultButton() {
+  const Control* focus = form_.focus();
+  const bool onButton = focus && focus->kind() == ControlKind::CommandButton;
+  for (const Native& n : natives_) {
+    if (n.control->kind() != ControlKind::CommandButton) continue;
+    const bool isDefault =
+        onButton ? n.control == focus : (n.control->spec().flags & flags::Default) != 0;
+    const LONG style = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongW(n.hwnd, GWL_STYLE) & BS_TYPEMASK) != style)
+      SendMessageW(n.hwnd, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+  }
 }
 
 void FormWindow::RestoreFocus() {
@@ -404,7 +420,10 @@ LRESULT CALLBACK FormWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     if (!self->mirroring_) {
       Control* c = self->ControlAt(hwnd);
       Form& form = self->form_;
-      if (c && c != form.focus() && c->CanTakeFocus()) form.FocusArrived(*c);
+      if (c && c != form.focus() && c->CanTakeFocus()) {
+        form.FocusArrived(*c);
+        self->ShowDefaultButton();
+      }
     }
     return result;
   }

@@ -61,6 +61,7 @@ class FormWindow final : public FormView {
   RECT ControlRect(const ControlSpec& spec) const;  // pixels, in the client area
   int Px(int twips) const;
   void Apply(Native& n);
+  void ShowDefaultButton();
   void SetDroppedHeight(Native& n);
   Native* NativeOf(const Control& c);
   const Native* NativeOf(HWND hwnd) const;
