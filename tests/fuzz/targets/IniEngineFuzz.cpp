@@ -81,12 +81,11 @@ void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
   fuzz::AddContext("read", read);
   const IniDocument reparsed(after);
   FUZZ_CHECK(reparsed.Serialize() == after);
-  // Left out here (findings/README.md): names that are not valid Shift_JIS; a
-  // key starting with "[", whose line can read as a header, as the system's does;
-  // and a first line that now starts with a byte-order mark.
+  // Left out here (findings/README.md): a key starting with "[", whose line can
+  // read as a header, as the system's does; and a first line that now starts
+  // with a byte-order mark.
   const std::string_view trimmedKey = text::Trim(key);
-  comparable = comparable && CleanAnsi(section) && CleanAnsi(key) &&
-               IsUnicodeFile(after) == unicodeFile &&
+  comparable = comparable && IsUnicodeFile(after) == unicodeFile &&
                (trimmedKey.empty() || trimmedKey.front() != '[');
   if (comparable) {
     FUZZ_CHECK(reparsed.GetString(section, key, kAbsent) == read);
