@@ -91,6 +91,27 @@ TEST(Write, AfterTheWizardNoQuestionAndTheEstimateIsWritten) {
   EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.wizard.ini"));
 }
 
+TEST(Write, TheWizardEstimatesFromTheEntriesChosen) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kCmdBufWiz);
+  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
+  program.PressKey(key::kDown);  // from entry 5 to "AMD Athlon, Duron"
+  EXPECT_TRUE(WaitUntil([&] { return program.Text(wizard::kCboCpu) == "AMD Athlon, Duron"; }));
+  program.Retype(wizard::kTxtCpu, "1000");
+  program.Retype(wizard::kTxtWorking, "24");
+  program.Click(wizard::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kCmdWrite);
+  ExpectSuccessAndEnd(program);
+  // RC5 1950 and OGR 10 estimated; OGR comes first, so only its threshold is kept.
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.athlon.ini"));
+}
+
 TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   ClientFolder folder("permanent-rc5-first.ini");
   Program program(folder);

@@ -228,6 +228,22 @@ void FormWindow::SetDroppedHeight(Native& n) {
   const int height = std::max<int>(r.bottom - r.top, field + 8) + rows * item + 2;
   SetWindowPos(n.hwnd, nullptr, 0, 0, r.right - r.left, height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // The opened list may be wider than the field, so that long entries show whole.
+  HDC dc = GetDC(n.hwnd);
+  HGDIOBJ old = SelectObject(dc, font_);
+  int widest = 0;
+  for (const std::string& entry : n.items) {
+    const std::wstring text = Widen(entry);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    widest = std::max<int>(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(n.hwnd, dc);
+  const int margins = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi_) + 8;
+  SendMessageW(n.hwnd, CB_SETDROPPEDWIDTH,
+               static_cast<WPARAM>(std::max<int>(r.right - r.left, widest + margins)), 0);
 }
 
 void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
