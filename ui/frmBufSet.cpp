@@ -35,33 +35,26 @@ void frmBufSet::Complain(std::string_view message) {
   form_.toolkit().MessageBox(message, messages::kWrongTitle, toolkit::box::kExclamation);
 }
 
-std::optional<std::int32_t> frmBufSet::ClockOrComplain() {
-  const std::optional<double> clock = ReadNumber(form_("txtCpu").text());
-  if (!clock) {
+std::optional<std::int32_t> frmBufSet::WholeNumberOrComplain(std::string_view name) {
+  const std::optional<double> number = ReadNumber(form_(name).text());
+  if (!number) {
     Complain(messages::kNotANumber);
     return std::nullopt;
   }
-  const std::optional<std::int32_t> whole = whole_number::ToInt32(*clock);
+  const std::optional<std::int32_t> whole = whole_number::ToInt32(*number);
   if (!whole) Complain(messages::kTooLarge);
   return whole;
 }
 
+std::optional<std::int32_t> frmBufSet::ClockOrComplain() { return WholeNumberOrComplain("txtCpu"); }
+
 std::optional<std::int32_t> frmBufSet::HoursOrComplain() {
-  const std::optional<double> hours = ReadNumber(form_("txtWorking").text());
-  if (!hours) {
-    Complain(messages::kNotANumber);
-    return std::nullopt;
-  }
-  const std::optional<std::int32_t> whole = whole_number::ToInt32(*hours);
-  if (!whole) {
-    Complain(messages::kTooLarge);
-    return std::nullopt;
-  }
-  if (*whole > kHoursPerDay) {
+  const std::optional<std::int32_t> hours = WholeNumberOrComplain("txtWorking");
+  if (hours && *hours > kHoursPerDay) {
     Complain(messages::kOnly24Hours);
     return std::nullopt;
   }
-  return whole;
+  return hours;
 }
 
 void frmBufSet::txtCpuValidate(toolkit::ValidateEvent& event) {

@@ -22,6 +22,7 @@ class frmBufSet {
   void txtWorkingValidate(toolkit::ValidateEvent& event);
 
   // The field's whole number, or nothing after telling the user what is wrong.
+  std::optional<std::int32_t> WholeNumberOrComplain(std::string_view textBox);
   std::optional<std::int32_t> ClockOrComplain();
   std::optional<std::int32_t> HoursOrComplain();
   void Complain(std::string_view message);
