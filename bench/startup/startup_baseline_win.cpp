@@ -2,6 +2,12 @@
 // with the main window's 17 standard controls (the same classes, styles,
 // captions and positions), its tool tips and its font, and nothing else: no
 // form model, no configuration, no file access.
+//
+// Two switches on the command line make it do as the program's Win32 back end
+// does, to find where start-up time goes: "two-tips" adds a second tool for
+// each control's rectangle (the tip a disabled control shows through its
+// window), "place-later" creates the controls hidden at zero size and then
+// places and shows each one.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -57,7 +63,10 @@ int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440);
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  const std::wstring switches = commandLine;
+  const bool twoTips = switches.find(L"two-tips") != std::wstring::npos;
+  const bool placeLater = switches.find(L"place-later") != std::wstring::npos;
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   WNDCLASSW windowClass{};
@@ -89,11 +98,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       }
     }
     const Style s = StyleFor(spec);
-    HWND control = CreateWindowExW(s.exStyle, s.className, Widen(spec.caption).c_str(), s.style,
-                                   Px(left, dpi), Px(top, dpi), Px(spec.rect.width, dpi),
-                                   Px(spec.rect.height, dpi), window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    const RECT place{Px(left, dpi), Px(top, dpi), Px(spec.rect.width, dpi), Px(spec.rect.height, dpi)};
+    HWND control = CreateWindowExW(
+        s.exStyle, s.className, Widen(spec.caption).c_str(), placeLater ? s.style & ~WS_VISIBLE : s.style,
+        placeLater ? 0 : place.left, placeLater ? 0 : place.top, placeLater ? 0 : place.right,
+        placeLater ? 0 : place.bottom, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (placeLater) {
+      SetWindowPos(control, nullptr, place.left, place.top, place.right, place.bottom,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      ShowWindow(control, SW_SHOWNA);
+    }
     if (!spec.toolTip.empty()) {
       std::wstring text = Widen(spec.toolTip);
       TTTOOLINFOW tool{};
@@ -103,7 +119,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       tool.uId = reinterpret_cast<UINT_PTR>(control);
       tool.lpszText = text.data();
       SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      if (twoTips) {
+        tool.uFlags = TTF_SUBCLASS;
+        tool.uId = static_cast<UINT_PTR>(id);
+        GetWindowRect(control, &tool.rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&tool.rect), 2);
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      }
     }
+    ++id;
   }
   RECT frame{0, 0, Px(form.clientWidth, dpi), Px(form.clientHeight, dpi)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);

@@ -1,5 +1,5 @@
 // Starts one program and measures it:
-//   startup_driver <program.exe> <window caption>
+//   startup_driver <program.exe> <window caption> [argument...]
 // Prints "<milliseconds> <peak kilobytes>": the time from the start of
 // CreateProcess until a visible top-level window with that caption exists and
 // the program's message loop has answered a message sent to it, and the
@@ -12,11 +12,12 @@
 #include <string>
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: startup_driver <program.exe> <window caption>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: startup_driver <program.exe> <window caption> [argument...]\n");
     return 2;
   }
   std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  for (int i = 3; i < argc; ++i) command += L" " + std::wstring(argv[i]);
   std::wstring folder = argv[1];
   folder.erase(folder.find_last_of(L"\\/") == std::wstring::npos ? 0 : folder.find_last_of(L"\\/"));
 
