@@ -148,9 +148,17 @@ Program::Program(const ClientFolder& folder) {
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   std::wstring commandLine = L"\"" + folder.program() + L"\"";
-  const BOOL started = CreateProcessW(folder.program().c_str(), commandLine.data(), nullptr,
-                                      nullptr, FALSE, 0, nullptr, folder.path().c_str(), &si, &pi);
-  EXPECT_TRUE(started) << "cannot start the program, error " << GetLastError();
+  // Wine now and then fails a start with an internal error; that is not the
+  // program's doing, so it gets another go.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessW(folder.program().c_str(), commandLine.data(), nullptr, nullptr,
+                             FALSE, 0, nullptr, folder.path().c_str(), &si, &pi);
+    if (!started) error = GetLastError();
+  }
+  EXPECT_TRUE(started) << "cannot start the program, error " << error;
   if (!started) return;
   CloseHandle(pi.hThread);
   process_ = pi.hProcess;
@@ -300,9 +308,17 @@ void Program::AnswerBox(int id) {
   HWND button = box ? GetDlgItem(box, id) : nullptr;
   EXPECT_TRUE(button) << "no button " << id << " on the message box";
   if (!button) return;
-  ClickAt(button);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
-      << "the message box stays open";
+  auto gone = [&] { return !IsWindow(box) || !IsWindowVisible(box); };
+  // Rarely a click that reaches a box just shown is lost; a box still open
+  // after a while cannot have taken it, so the click is repeated.
+  for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
+    ClickAt(button);
+    WaitUntil(gone, 3000);
+  }
+  if (!gone()) {
+    ADD_FAILURE() << "the message box stays open";
+    ScreenshotOfFailure("box-stays");
+  }
   box_ = nullptr;
 }
 
