@@ -1,7 +1,5 @@
 #include "toolkit/win32/InputFilter.h"
 
-#include <cwctype>
-
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/OpenWindows.h"
 

@@ -87,7 +87,9 @@ int Win32Toolkit::MessageBox(std::string_view text, std::string_view title, int 
 void Win32Toolkit::End() {
   if (ended()) return;
   Toolkit::End();
-  for (FormWindow* w : impl_->windows.all()) w->Destroy();
+  // Innermost first: a window's owned windows go before it.
+  const auto& open = impl_->windows.all();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->Destroy();
   PostQuitMessage(0);
 }
 
