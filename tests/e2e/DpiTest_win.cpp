@@ -79,6 +79,7 @@ TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
       EXPECT_EQ(r.right, MulDiv(row.right, 144, 1440));
       EXPECT_EQ(r.bottom, MulDiv(row.bottom, 144, 1440));
     }
+    Settle(1000);  // the last controls are still painting when the window first shows
     Program::Screenshot("main-window-144dpi");
     program.Click(kCmdQuit);
     EXPECT_TRUE(program.WaitExit());
