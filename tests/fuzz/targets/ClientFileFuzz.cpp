@@ -128,7 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsUnicodeFile(before)) FUZZ_CHECK(ForeignLinesKept(before, after));
 
   const clsVrelkConf reloaded(*app, *dir);
-  FUZZ_CHECK(reloaded.ProjectPriority() == conf.ProjectPriority());
+  // A value is written trimmed and read back unquoted, as the system's
+  // functions do: a project order read from quotes with blanks inside comes
+  // back without them.
+  FUZZ_CHECK(reloaded.ProjectPriority() ==
+             std::string(text::Unquote(text::Trim(conf.ProjectPriority()))));
   if (expert) {
     FUZZ_CHECK(reloaded.FrequentThresholdChecks() == conf.FrequentThresholdChecks());
   } else {
