@@ -106,19 +106,16 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Temporary files of ours that a crash left behind beside the file.
+// Temporary files of ours that a crash left behind beside the file. Only one
+// copy of the program runs at a time, so none of them is a save in progress.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
-  const std::time_t now = std::time(nullptr);
   while (const dirent* entry = readdir(dir)) {
     if (!temp_name::IsOurs(name, entry->d_name)) continue;
     const std::string path = folder + "/" + entry->d_name;
     struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        now - info.st_mtime >= temp_name::kStaleAfterSeconds) {
-      unlink(path.c_str());
-    }
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
   }
   closedir(dir);
 }

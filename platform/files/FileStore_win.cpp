@@ -107,21 +107,16 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// Temporary files of ours that a crash left behind beside the file. Only one
+// copy of the program runs at a time, so none of them is a save in progress.
 void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
   const std::string utf8Name = Utf8(name);
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW((folder + L"\\" + name + L".rozazidi-*.tmp").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
-  FILETIME nowFile;
-  GetSystemTimeAsFileTime(&nowFile);
-  const auto ticks = [](const FILETIME& time) {
-    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  };
-  const unsigned long long staleTicks = temp_name::kStaleAfterSeconds * 10000000ull;
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     if (!temp_name::IsOurs(utf8Name, Utf8(entry.cFileName))) continue;
-    if (ticks(nowFile) - ticks(entry.ftLastWriteTime) < staleTicks) continue;
     DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
   } while (FindNextFileW(search, &entry));
   FindClose(search);

@@ -9,9 +9,6 @@
 
 namespace platform::temp_name {
 
-// A temporary file this old is no write in progress.
-constexpr long kStaleAfterSeconds = 60;
-
 std::string Make(std::string_view fileName, std::uint32_t random);
 
 // True when entry is one of ours for fileName (letter case ignored, as

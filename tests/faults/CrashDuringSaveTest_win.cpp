@@ -103,7 +103,6 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
   }
   std::printf("%d kills, %d during a save\n", rounds, cutShort);
 
-  faults::Age(faults::OurTemporaries(file));
   ASSERT_TRUE(faults::FlipFile(file.string()));
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }

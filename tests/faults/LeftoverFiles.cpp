@@ -1,6 +1,5 @@
 #include "tests/faults/LeftoverFiles.h"
 
-#include <chrono>
 #include <string>
 
 #include "platform/files/TempFileName.h"
@@ -16,12 +15,6 @@ std::vector<std::filesystem::path> OurTemporaries(const std::filesystem::path& f
     }
   }
   return found;
-}
-
-void Age(const std::vector<std::filesystem::path>& files) {
-  const auto past = std::filesystem::file_time_type::clock::now() -
-                    std::chrono::seconds(10 * platform::temp_name::kStaleAfterSeconds);
-  for (const auto& file : files) std::filesystem::last_write_time(file, past);
 }
 
 }  // namespace faults

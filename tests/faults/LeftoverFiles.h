@@ -8,7 +8,4 @@ namespace faults {
 
 std::vector<std::filesystem::path> OurTemporaries(const std::filesystem::path& file);
 
-// Dates them back, as if the crash had happened long ago.
-void Age(const std::vector<std::filesystem::path>& files);
-
 }  // namespace faults

@@ -102,21 +102,21 @@ TEST(FileStore, RefusalsLeaveTheOldFileWhole) {
   EXPECT_EQ(OtherEntries(folder.path(), "dir.ini"), 0u);
 }
 
-TEST(FileStore, StaleTemporariesOfOursAreRemovedByTheNextWrite) {
+TEST(FileStore, TemporariesOfOursAreRemovedByTheNextWrite) {
   TempFolder folder;
   PutFile(folder / "vrelk.ini", kOld);
-  const fs::path stale = folder / "vrelk.ini.rozazidi-0badf00d.tmp";
-  const fs::path fresh = folder / "vrelk.ini.rozazidi-12345678.tmp";
+  const fs::path old = folder / "vrelk.ini.rozazidi-0badf00d.tmp";
+  const fs::path recent = folder / "VRELK.INI.rozazidi-12345678.tmp";
   const fs::path foreign = folder / "other.ini.rozazidi-0badf00d.tmp";
-  for (const auto& path : {stale, fresh, foreign}) PutFile(path, "partial");
-  const auto anHourAgo = fs::last_write_time(stale) - std::chrono::hours(1);
-  fs::last_write_time(stale, anHourAgo);
-  fs::last_write_time(foreign, anHourAgo);
+  const fs::path lookalike = folder / "vrelk.ini.backup.tmp";
+  for (const auto& path : {old, recent, foreign, lookalike}) PutFile(path, "partial");
+  fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(1));
 
   EXPECT_TRUE(platform::ReplaceFileAtomically(ProgramPath(folder / "vrelk.ini"), kNew).ok);
-  EXPECT_FALSE(fs::exists(stale));
-  EXPECT_TRUE(fs::exists(fresh));  // perhaps another write in progress
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_FALSE(fs::exists(recent));
   EXPECT_TRUE(fs::exists(foreign));
+  EXPECT_TRUE(fs::exists(lookalike));
 }
 
 #ifndef _WIN32
