@@ -6,8 +6,6 @@
 // both results, and every line the engine did not write must be as it was.
 // ROZAZIDI_SCALE_CASES (default 300) and ROZAZIDI_SCALE_SEED (default 1) choose
 // the cases; a failure names the seed of its case.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniText.h"
 #include "tests/scale/RandomIni.h"
+#include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -29,73 +28,27 @@ namespace fs = std::filesystem;
 namespace text = platform::ini::text;
 using platform::ini::IniDocument;
 using scale::Operation;
-
-constexpr DWORD kBufferSize = 65536;
+using test_support::AnsiPath;
+using test_support::SystemProfile;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
-std::vector<std::string> SplitList(const char* list, DWORD length) {
-  std::vector<std::string> items;
-  for (DWORD at = 0; at < length;) {
-    const std::string item(list + at);
-    items.push_back(item);
-    at += static_cast<DWORD>(item.size()) + 1;
-  }
-  return items;
-}
-
-class SystemProfile {
- public:
-  explicit SystemProfile(std::string path) : path_(std::move(path)) {}
-  ~SystemProfile() { Flush(); }
-
-  std::string Text(const std::string& section, const char* key, const char* fallback) const {
-    std::vector<char> buffer(kBufferSize, '\0');
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key, fallback, buffer.data(),
-                                                  kBufferSize, path_.c_str());
-    return std::string(buffer.data(), length);
-  }
-  std::int32_t Int(const std::string& section, const std::string& key) const {
-    return static_cast<std::int32_t>(
-        GetPrivateProfileIntA(section.c_str(), key.c_str(), -7, path_.c_str()));
-  }
-  void Write(const Operation& op) const {
-    WritePrivateProfileStringA(op.section.c_str(), op.key.c_str(), op.value.c_str(), path_.c_str());
-  }
-  // The system keeps parsed files per process: it lets go here.
-  void Flush() const { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
-
-  // Every section and key the system sees, with the value it reads.
-  std::map<std::string, std::string> Contents() const {
-    std::vector<char> buffer(kBufferSize, '\0');
-    const DWORD length = GetPrivateProfileSectionNamesA(buffer.data(), kBufferSize, path_.c_str());
-    std::set<std::string> sections;
-    for (auto& name : SplitList(buffer.data(), length)) sections.insert(text::FoldName(name, true));
-    sections.insert("");
-    std::map<std::string, std::string> contents;
-    for (const auto& section : sections) {
-      const std::string keys = Text(section, nullptr, "");
-      for (const auto& key : SplitList(keys.data(), static_cast<DWORD>(keys.size()))) {
-        contents.emplace(section + "\n" + text::FoldName(key, true), Text(section, key.c_str(), "\x01"));
-      }
+// Every section and key the system sees, with the value it reads.
+std::map<std::string, std::string> Contents(const SystemProfile& profile) {
+  std::set<std::string> sections;
+  for (auto& name : profile.SectionNames()) sections.insert(text::FoldName(name, true));
+  sections.insert("");
+  std::map<std::string, std::string> contents;
+  for (const auto& section : sections) {
+    for (const auto& key : profile.KeyNames(section)) {
+      contents.emplace(section + "\n" + text::FoldName(key, true),
+                       profile.Text(section, key.c_str(), "\x01"));
     }
-    return contents;
   }
-
- private:
-  std::string path_;
-};
-
-std::string AnsiPath(const fs::path& path) {
-  const std::wstring wide = path.wstring();
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), length, nullptr, nullptr);
-  ansi.resize(static_cast<std::size_t>(length - 1));
-  return ansi;
+  return contents;
 }
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
@@ -217,10 +170,10 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
                   system.Text(op.section, op.key.c_str(), op.value.c_str()));
         break;
       case Operation::Kind::ReadInt:
-        ASSERT_EQ(ours.GetInt(op.section, op.key, -7), system.Int(op.section, op.key));
+        ASSERT_EQ(ours.GetInt(op.section, op.key, -7), system.Int(op.section, op.key, -7));
         break;
       case Operation::Kind::Write:
-        system.Write(op);
+        system.Write(op.section, op.key, op.value);
         ours.WriteString(op.section, op.key, op.value);
         break;
     }
@@ -237,7 +190,7 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
     return;
   }
   const SystemProfile rereadOurs(AnsiPath(oursPath));
-  EXPECT_EQ(rereadOurs.Contents(), system.Contents());
+  EXPECT_EQ(Contents(rereadOurs), Contents(system));
   ExpectUntouchedLinesKept(made.file, oursBytes, Written(made.operations));
 }
 

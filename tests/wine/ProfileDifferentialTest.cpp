@@ -5,8 +5,6 @@
 // byte for byte the same; on the others (which the system rewrites whole) both
 // results must hold the same keys and values, and every line the engine did
 // not write must be as it was.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +17,18 @@
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/AnsiCodePage.h"
+#include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ini::IniDocument;
+using test_support::AnsiPath;
 using test_support::PutFile;
+using test_support::SystemProfile;
 using test_support::TakeFile;
 using test_support::TempFolder;
-
-constexpr DWORD kBufferSize = 65536;
 
 struct Write {
   const char* section;
@@ -74,66 +73,25 @@ const Read kReads[] = {
     {"", "id", "none"},
 };
 
-class RealProfile {
- public:
-  explicit RealProfile(std::string path) : path_(std::move(path)) {}
-  ~RealProfile() { Flush(); }
+// The system's section names, once each, with the unnamed section before them.
+std::vector<std::string> SectionNames(const SystemProfile& real) {
+  std::vector<std::string> names = real.SectionNames();
+  names.push_back("");
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
 
-  std::string Text(const std::string& section, const char* key, const char* defaultValue) const {
-    std::vector<char> buffer(kBufferSize, '\0');
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key, defaultValue, buffer.data(),
-                                                  kBufferSize, path_.c_str());
-    return std::string(buffer.data(), length);
-  }
-  std::int32_t Int(const std::string& section, const std::string& key, int defaultValue) const {
-    return static_cast<std::int32_t>(
-        GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultValue, path_.c_str()));
-  }
-  void WriteText(const Write& write) const {
-    WritePrivateProfileStringA(write.section, write.key, write.value, path_.c_str());
-  }
-  // The system caches parsed files per process: let go of it before anyone
-  // else touches the file.
-  void Flush() const { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
-
-  std::vector<std::string> SectionNames() const {
-    std::vector<char> buffer(kBufferSize, '\0');
-    const DWORD length = GetPrivateProfileSectionNamesA(buffer.data(), kBufferSize, path_.c_str());
-    std::vector<std::string> names = Split(buffer.data(), length);
-    names.push_back("");
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-  }
-  std::vector<std::string> KeyNames(const std::string& section) const {
-    const std::string list = Text(section, nullptr, "");
-    return Split(list.data(), static_cast<DWORD>(list.size()));
-  }
-
-  // Every section and key the system sees, with the values it reads.
-  std::map<std::string, std::string> Contents() const {
-    std::map<std::string, std::string> contents;
-    for (const auto& section : SectionNames()) {
-      for (const auto& key : KeyNames(section)) {
-        contents.emplace(section + "\n" + key, Text(section, key.c_str(), "\x01"));
-      }
+// Every section and key the system sees, with the values it reads.
+std::map<std::string, std::string> Contents(const SystemProfile& real) {
+  std::map<std::string, std::string> contents;
+  for (const auto& section : SectionNames(real)) {
+    for (const auto& key : real.KeyNames(section)) {
+      contents.emplace(section + "\n" + key, real.Text(section, key.c_str(), "\x01"));
     }
-    return contents;
   }
-
- private:
-  static std::vector<std::string> Split(const char* list, DWORD length) {
-    std::vector<std::string> items;
-    for (DWORD at = 0; at < length;) {
-      const std::string item(list + at);
-      items.push_back(item);
-      at += static_cast<DWORD>(item.size()) + 1;
-    }
-    return items;
-  }
-
-  std::string path_;
-};
+  return contents;
+}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -213,23 +171,14 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
   }
 }
 
-std::string WindowsPath(const fs::path& path) {
-  const std::wstring wide = path.wstring();
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), length, nullptr, nullptr);
-  ansi.resize(static_cast<std::size_t>(length - 1));
-  return ansi;
-}
-
-void CompareReads(const RealProfile& real, const IniDocument& ours) {
+void CompareReads(const SystemProfile& real, const IniDocument& ours) {
   for (const auto& read : kReads) {
     SCOPED_TRACE(std::string("read [") + read.section + "] " + read.key);
     EXPECT_EQ(ours.GetString(read.section, read.key, read.defaultValue),
               real.Text(read.section, read.key, read.defaultValue));
     EXPECT_EQ(ours.GetInt(read.section, read.key, -7), real.Int(read.section, read.key, -7));
   }
-  for (const auto& section : real.SectionNames()) {
+  for (const auto& section : SectionNames(real)) {
     for (const auto& key : real.KeyNames(section)) {
       SCOPED_TRACE("key [" + section + "] " + key);
       EXPECT_EQ(ours.GetString(section, key, "\x01"), real.Text(section, key.c_str(), "\x01"));
@@ -247,16 +196,16 @@ void RunDifferential(const std::string& name, const std::string* original) {
     PutFile(realPath, *original);
     PutFile(oursPath, *original);
   }
-  const RealProfile real(WindowsPath(realPath));
+  const SystemProfile real(AnsiPath(realPath));
   IniDocument ours(original != nullptr ? *original : std::string());
   CompareReads(real, ours);
 
   for (const auto& write : kWrites) {
-    real.WriteText(write);
+    real.Write(write.section, write.key, write.value);
     ours.WriteString(write.section, write.key, write.value);
   }
   real.Flush();
-  const auto replaced = platform::ReplaceFileAtomically(WindowsPath(oursPath), ours.Serialize());
+  const auto replaced = platform::ReplaceFileAtomically(AnsiPath(oursPath), ours.Serialize());
   ASSERT_TRUE(replaced.ok) << replaced.error;
   CompareReads(real, ours);
 
@@ -266,8 +215,8 @@ void RunDifferential(const std::string& name, const std::string* original) {
   if (inSystemLayout) {
     EXPECT_EQ(oursBytes, realBytes);
   } else {
-    const RealProfile rereadOurs(WindowsPath(oursPath));
-    EXPECT_EQ(rereadOurs.Contents(), real.Contents());
+    const SystemProfile rereadOurs(AnsiPath(oursPath));
+    EXPECT_EQ(Contents(rereadOurs), Contents(real));
     ExpectUntouchedLinesKept(*original, oursBytes);
   }
 }
