@@ -8,16 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/Utf8.h"
+
 namespace e2e {
 namespace {
-
-std::wstring Widen(std::string_view s) {
-  std::wstring out(s.size(), L'\0');
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(),
-                                    static_cast<int>(out.size()));
-  out.resize(static_cast<size_t>(n > 0 ? n : 0));
-  return out;
-}
 
 std::string ReadAll(const std::wstring& file, bool* found = nullptr) {
   std::ifstream in(file.c_str(), std::ios::binary);
