@@ -12,17 +12,10 @@
 
 #include "tests/faults/AlternatingFile.h"
 #include "tests/faults/LeftoverFiles.h"
+#include "tests/faults/ProgramBeside.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-// A program built beside this test.
-std::wstring Beside(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, length);
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
-}
 
 using faults::Side;
 
@@ -47,7 +40,7 @@ bool StartWriter(const std::wstring& file, Writer& writer) {
   startup.hStdOutput = writeEnd;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring command = L"\"" + Beside(L"crash_writer.exe") + L"\" \"" + file + L"\"";
+  std::wstring command = L"\"" + faults::ProgramBeside(L"crash_writer.exe") + L"\" \"" + file + L"\"";
   const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &writer.process);
   CloseHandle(writeEnd);
