@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <thread>
 
 #include "tests/faults/AlternatingFile.h"
+#include "tests/faults/KillRounds.h"
 #include "tests/faults/LeftoverFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,11 +23,6 @@ extern char** environ;
 namespace {
 
 using faults::Side;
-
-int Rounds() {
-  const char* text = std::getenv("ROZAZIDI_CRASH_ROUNDS");
-  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 40;
-}
 
 struct Writer {
   pid_t pid = -1;
@@ -71,29 +66,19 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
   const auto file = folder / "vrelk.ini";
   test_support::PutFile(file, a);
 
-  std::mt19937 random(20261222);
-  // The kill comes some way into a save, or between saves (about one in four).
-  std::uniform_int_distribution<int> savesToWait(1, 3);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
-  const int rounds = Rounds();
-  int cutShort = 0;  // kills that left a temporary file: the save was under way
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const std::size_t leftBefore = faults::OurTemporaries(file).size();
+  const int rounds = faults::CrashRounds(40);
+  int cutShort = 0;
+  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, [&](int saves, int delay) {
     const Writer writer = StartWriter(file.string());
     ASSERT_GT(writer.pid, 0) << "the crash writer did not start";
-    ASSERT_TRUE(AwaitSave(writer, savesToWait(random))) << "the crash writer stopped";
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
     kill(writer.pid, SIGKILL);
     close(writer.saves);
     int status = 0;
     waitpid(writer.pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
-
-    const std::string now = test_support::TakeFile(file);
-    ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes";
-    if (faults::OurTemporaries(file).size() > leftBefore) ++cutShort;
-  }
+  }, cutShort));
   std::printf("%d kills, %d during a save\n", rounds, cutShort);
   EXPECT_GT(cutShort, 0) << "no kill landed during a save: the test proves nothing";
 

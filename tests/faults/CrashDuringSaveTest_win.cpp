@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <random>
 #include <string>
 
 #include "tests/faults/AlternatingFile.h"
+#include "tests/faults/KillRounds.h"
 #include "tests/faults/LeftoverFiles.h"
 #include "tests/faults/ProgramBeside.h"
 #include "tests/support/TempFolder.h"
@@ -18,11 +17,6 @@
 namespace {
 
 using faults::Side;
-
-int Rounds() {
-  const char* text = std::getenv("ROZAZIDI_CRASH_ROUNDS");
-  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
-}
 
 struct Writer {
   PROCESS_INFORMATION process{};
@@ -72,28 +66,19 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
   const auto file = folder / "vrelk.ini";
   test_support::PutFile(file, a);
 
-  std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> savesToWait(1, 3);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
-  const int rounds = Rounds();
+  const int rounds = faults::CrashRounds(20);
   int cutShort = 0;
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const std::size_t leftBefore = faults::OurTemporaries(file).size();
+  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, [&](int saves, int delay) {
     Writer writer;
     ASSERT_TRUE(StartWriter(file.wstring(), writer)) << "the crash writer did not start";
-    ASSERT_TRUE(AwaitSave(writer, savesToWait(random))) << "the crash writer stopped";
-    SpinMicroseconds(delayMicroseconds(random));
+    ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
+    SpinMicroseconds(delay);
     TerminateProcess(writer.process.hProcess, 9);
     WaitForSingleObject(writer.process.hProcess, INFINITE);
     CloseHandle(writer.process.hThread);
     CloseHandle(writer.process.hProcess);
     CloseHandle(writer.saves);
-
-    const std::string now = test_support::TakeFile(file);
-    ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes";
-    if (faults::OurTemporaries(file).size() > leftBefore) ++cutShort;
-  }
+  }, cutShort));
   std::printf("%d kills, %d during a save\n", rounds, cutShort);
 
   ASSERT_TRUE(faults::FlipFile(file.string()));
