@@ -68,7 +68,7 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
 
   const int rounds = faults::CrashRounds(40);
   int cutShort = 0;
-  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, [&](int saves, int delay) {
+  const auto startAndKill = [&](int saves, int delay) {
     const Writer writer = StartWriter(file.string());
     ASSERT_GT(writer.pid, 0) << "the crash writer did not start";
     ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
@@ -78,7 +78,8 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
     int status = 0;
     waitpid(writer.pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
-  }, cutShort));
+  };
+  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, startAndKill, cutShort));
   std::printf("%d kills, %d during a save\n", rounds, cutShort);
   EXPECT_GT(cutShort, 0) << "no kill landed during a save: the test proves nothing";
 

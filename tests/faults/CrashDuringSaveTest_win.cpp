@@ -68,7 +68,7 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
 
   const int rounds = faults::CrashRounds(20);
   int cutShort = 0;
-  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, [&](int saves, int delay) {
+  const auto startAndKill = [&](int saves, int delay) {
     Writer writer;
     ASSERT_TRUE(StartWriter(file.wstring(), writer)) << "the crash writer did not start";
     ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
@@ -78,7 +78,8 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
     CloseHandle(writer.process.hThread);
     CloseHandle(writer.process.hProcess);
     CloseHandle(writer.saves);
-  }, cutShort));
+  };
+  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, startAndKill, cutShort));
   std::printf("%d kills, %d during a save\n", rounds, cutShort);
 
   ASSERT_TRUE(faults::FlipFile(file.string()));
