@@ -19,6 +19,7 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniText.h"
 #include "tests/scale/RandomIni.h"
+#include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
 
@@ -29,6 +30,7 @@ namespace text = platform::ini::text;
 using platform::ini::IniDocument;
 using scale::Operation;
 using test_support::AnsiPath;
+using test_support::LinesOf;
 using test_support::SystemProfile;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
@@ -49,19 +51,6 @@ std::map<std::string, std::string> Contents(const SystemProfile& profile) {
     }
   }
   return contents;
-}
-
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", at);
-    end = end == std::string::npos ? bytes.size()
-                                   : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    lines.push_back(bytes.substr(at, end - at));
-    at = end;
-  }
-  return lines;
 }
 
 std::string Content(const std::string& line) {

@@ -17,6 +17,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/AnsiCodePage.h"
+#include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ini::IniDocument;
 using test_support::AnsiPath;
+using test_support::LinesOf;
 using test_support::PutFile;
 using test_support::SystemProfile;
 using test_support::TakeFile;
@@ -91,22 +93,6 @@ std::map<std::string, std::string> Contents(const SystemProfile& real) {
     }
   }
   return contents;
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string::npos) {
-      end = text.size();
-    } else {
-      end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-    }
-    lines.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return lines;
 }
 
 std::string LowerAscii(std::string text) {
