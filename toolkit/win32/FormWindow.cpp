@@ -92,9 +92,10 @@ FormWindow::FormWindow(Form& form, OpenWindows& windows, HWND owner)
 
   dpi_ = WindowDpi(hwnd_);
   font_ = CreateFormFont(spec.font, dpi_);
+  // Everything is built while the window is still hidden, each control in its
+  // final state, so that nothing is moved, shown or redrawn twice.
+  CreateToolTip();
   CreateControls();
-  CreateToolTips();
-  Layout();
 
   // Centred on the work area of the monitor it opens on.
   RECT frame{0, 0, Px(spec.clientWidth), Px(spec.clientHeight)};
@@ -136,54 +137,96 @@ void FormWindow::Destroy() {
 
 // ---- creation and layout
 
-void FormWindow::CreateControls() {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const auto& control : form_.controls()) {
-    const ControlSpec& spec = control->spec();
-    const NativeStyle ns = StyleFor(spec);
-    HWND h = CreateWindowExW(ns.exStyle, ns.className, nullptr, ns.style, 0, 0, 0, 0, hwnd_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.tab))),
-                             instance, nullptr);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SetWindowSubclass(h, &FormWindow::ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    natives_.push_back({control.get(), h, {}});
-  }
-  // Frames paint behind the controls they hold: bottom of the z-order, and every
-  // sibling clips the others.
-  for (Native& n : natives_) {
-    if (n.control->kind() == ControlKind::Frame)
-      SetWindowPos(n.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  for (Native& n : natives_) Apply(n);
-}
-
-void FormWindow::CreateToolTips() {
+void FormWindow::CreateToolTip() {
   toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-  if (!toolTip_) return;
-  for (Native& n : natives_) {
-    const std::string_view tip = n.control->spec().toolTip;
-    if (tip.empty()) continue;
-    std::wstring text = Widen(tip);
-    // An enabled control shows its tip itself; a disabled one passes the mouse to
-    // the window, where a tool covering the control's rectangle shows it.
-    TTTOOLINFOW own{};
-    own.cbSize = sizeof own;
-    own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    own.hwnd = hwnd_;
-    own.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
-    own.lpszText = text.data();
-    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
-    TTTOOLINFOW area{};
-    area.cbSize = sizeof area;
-    area.uFlags = TTF_SUBCLASS;
-    area.hwnd = hwnd_;
-    area.uId = static_cast<UINT_PTR>(ControlId(n.control->spec().tab));
-    area.lpszText = text.data();
-    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&area));
+  if (toolTip_) SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, Px(6000));
+}
+
+void FormWindow::CreateControls() {
+  const auto& controls = form_.controls();
+  natives_.resize(controls.size());
+  // A new child goes below its siblings: frames are created last so that they
+  // paint behind the controls they hold (every sibling clips the others).
+  mirroring_ = true;
+  for (bool frames : {false, true}) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Control& c = *controls[i];
+      if ((c.kind() == ControlKind::Frame) != frames) continue;
+      natives_[i] = {controls[i].get(), CreateControl(c), {}};
+    }
   }
+  for (Native& n : natives_) {
+    SetWindowSubclass(n.hwnd, &FormWindow::ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    const Control& c = *n.control;
+    if ((c.kind() == ControlKind::OptionButton || c.kind() == ControlKind::CheckBox) && c.value())
+      SendMessageW(n.hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    if (c.kind() == ControlKind::DropDownList) {
+      Apply(n);  // its entries and selection
+      if (n.items.empty()) SetDroppedHeight(n);
+    }
+    AddOwnTip(n);
+    UpdateAreaTip(n);
+  }
+  mirroring_ = false;
+}
+
+// Made with its place, text, enabling and visibility at once.
+HWND FormWindow::CreateControl(const Control& c) {
+  const ControlSpec& spec = c.spec();
+  const NativeStyle ns = StyleFor(spec);
+  const DWORD style =
+      ns.style | (c.visible() ? WS_VISIBLE : 0u) | (c.enabled() ? 0u : WS_DISABLED);
+  const RECT r = ControlRect(spec);
+  const std::wstring text =
+      c.kind() == ControlKind::DropDownList ? std::wstring() : Widen(c.text());
+  HWND h = CreateWindowExW(ns.exStyle, ns.className, text.c_str(), style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, hwnd_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.tab))),
+                           GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return h;
+}
+
+// An enabled control shows its tip itself.
+void FormWindow::AddOwnTip(const Native& n) {
+  const std::string_view tip = n.control->spec().toolTip;
+  if (!toolTip_ || tip.empty()) return;
+  std::wstring text = Widen(tip);
+  TTTOOLINFOW own{};
+  own.cbSize = sizeof own;
+  own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  own.hwnd = hwnd_;
+  own.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
+  own.lpszText = text.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
+}
+
+TTTOOLINFOW FormWindow::AreaTool(const Native& n, const RECT& r) const {
+  TTTOOLINFOW area{};
+  area.cbSize = sizeof area;
+  area.uFlags = TTF_SUBCLASS;
+  area.hwnd = hwnd_;
+  area.uId = static_cast<UINT_PTR>(ControlId(n.control->spec().tab));
+  area.rect = r;
+  return area;
+}
+
+// A disabled control passes the mouse to the window, where a tool covering the
+// control's rectangle shows its tip; only disabled controls need one.
+void FormWindow::UpdateAreaTip(Native& n) {
+  const std::string_view tip = n.control->spec().toolTip;
+  if (!toolTip_ || tip.empty()) return;
+  const bool wanted = !n.control->enabled();
+  if (wanted == n.areaTip) return;
+  TTTOOLINFOW area = AreaTool(n, ControlRect(n.control->spec()));
+  std::wstring text = Widen(tip);
+  area.lpszText = text.data();
+  SendMessageW(toolTip_, wanted ? TTM_ADDTOOLW : TTM_DELTOOLW, 0,
+               reinterpret_cast<LPARAM>(&area));
+  n.areaTip = wanted;
 }
 
 int FormWindow::Px(int twips) const { return MulDiv(twips, static_cast<int>(dpi_), 1440); }
@@ -207,12 +250,8 @@ void FormWindow::Layout() {
     SetWindowPos(n.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (n.control->kind() == ControlKind::DropDownList) SetDroppedHeight(n);
-    if (toolTip_) {
-      TTTOOLINFOW area{};
-      area.cbSize = sizeof area;
-      area.hwnd = hwnd_;
-      area.uId = static_cast<UINT_PTR>(ControlId(n.control->spec().tab));
-      area.rect = r;
+    if (n.areaTip) {
+      TTTOOLINFOW area = AreaTool(n, r);
       SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&area));
     }
   }
@@ -298,7 +337,7 @@ void FormWindow::ControlChanged(const Control& c) {
 
 void FormWindow::Apply(Native& n) {
   const Control& c = *n.control;
-  mirroring_ = true;
+  const bool wasMirroring = std::exchange(mirroring_, true);
   if (c.kind() == ControlKind::DropDownList) {
     if (n.items != c.items()) {
       SendMessageW(n.hwnd, CB_RESETCONTENT, 0, 0);
@@ -319,9 +358,10 @@ void FormWindow::Apply(Native& n) {
       SendMessageW(n.hwnd, BM_SETCHECK, check, 0);
   }
   if (!IsWindowEnabled(n.hwnd) != !c.enabled()) EnableWindow(n.hwnd, c.enabled());
+  UpdateAreaTip(n);
   const bool shown = (GetWindowLongW(n.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
   if (shown != c.visible()) ShowWindow(n.hwnd, c.visible() ? SW_SHOWNA : SW_HIDE);
-  mirroring_ = false;
+  mirroring_ = wasMirroring;
 }
 
 void FormWindow::FocusChanged(const Control* c) {

@@ -46,6 +46,7 @@ class FormWindow final : public FormView {
     Control* control;
     HWND hwnd;
     std::vector<std::string> items;  // what the list shows, to spot changes
+    bool areaTip = false;            // the window holds the tool of its rectangle
   };
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -55,8 +56,12 @@ class FormWindow final : public FormView {
   LRESULT OnCommand(UINT code, HWND from);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
 
+  void CreateToolTip();
   void CreateControls();
-  void CreateToolTips();
+  HWND CreateControl(const Control& c);
+  void AddOwnTip(const Native& n);
+  void UpdateAreaTip(Native& n);
+  TTTOOLINFOW AreaTool(const Native& n, const RECT& r) const;
   void Layout();
   RECT ControlRect(const ControlSpec& spec) const;  // pixels, in the client area
   int Px(int twips) const;
