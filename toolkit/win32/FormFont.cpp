@@ -46,9 +46,14 @@ std::wstring AnyShiftJisFace(HDC dc) {
 }  // namespace
 
 std::wstring ChooseFace(const FontSpec& font) {
+  // The installed fonts do not change while the program runs: every window
+  // after the first takes the face found for it.
+  static std::wstring lastDesigned, lastChosen;
+  static bool known = false;
+  const std::wstring designed = Widen(font.face);
+  if (known && designed == lastDesigned) return lastChosen;
   HDC dc = GetDC(nullptr);
   std::wstring chosen;
-  const std::wstring designed = Widen(font.face);
   if (FaceInstalled(dc, designed)) {
     chosen = designed;
   } else {
@@ -62,6 +67,9 @@ std::wstring ChooseFace(const FontSpec& font) {
     if (chosen.empty()) chosen = designed;  // let the font mapper decide
   }
   ReleaseDC(nullptr, dc);
+  lastDesigned = designed;
+  lastChosen = chosen;
+  known = true;
   return chosen;
 }
 
