@@ -2,6 +2,7 @@
 // table (IDs, scaled positions, styles, the font) and, with real input from a
 // second thread, that the model decides what a click or key does.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <string>
@@ -132,6 +133,79 @@ TEST(Win32Backend, BuildsRealControlsFromTheTable) {
 
   form.Unload();
   EXPECT_FALSE(IsWindow(window));
+}
+
+// What the model holds before the window opens is what the window opens with;
+// frames lie behind the controls they hold.
+TEST(Win32Backend, OpensWithTheModelsStateAndFramesBehind) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  form.onLoad = [&] {
+    form.SetText(form("lblName"), "あだ名(&N):");
+    form.SetValue(form("chkMore"), true);
+    form.SetEnabled(form("cmdOk"), false);
+    form.SetVisible(form("optKind", 1), false);
+  };
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+  auto control = [&](int tab) { return GetDlgItem(window, ControlId(tab)); };
+
+  wchar_t text[64] = {};
+  GetWindowTextW(control(0), text, 64);
+  EXPECT_STREQ(text, L"あだ名(&N):");
+  EXPECT_EQ(SendMessageW(control(6), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(control(7)));
+  EXPECT_TRUE(IsWindowEnabled(control(8)));
+  EXPECT_FALSE(IsWindowVisible(control(4)));
+  EXPECT_TRUE(IsWindowVisible(control(3)));
+
+  auto zOrder = [&](int tab) {  // 0 is the top
+    int place = 0;
+    for (HWND h = GetWindow(window, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT), ++place)
+      if (h == control(tab)) return place;
+    return -1;
+  };
+  EXPECT_GT(zOrder(2), zOrder(3)) << "the frame covers its first option";
+  EXPECT_GT(zOrder(2), zOrder(4)) << "the frame covers its second option";
+  form.Unload();
+}
+
+// A disabled control passes the mouse to its window: the tip must then come from
+// a tool on the window covering the control, for as long as it stays disabled.
+TEST(Win32Backend, ADisabledControlsTipComesFromItsWindow) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  form.onLoad = [&] { form.SetEnabled(form("txtName"), false); };
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+  HWND tips = nullptr;
+  while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) != nullptr)
+    if (GetWindow(tips, GW_OWNER) == window) break;
+  ASSERT_NE(tips, nullptr);
+
+  RECT box{};
+  GetWindowRect(GetDlgItem(window, ControlId(1)), &box);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+  auto windowTip = [&]() -> std::wstring {
+    static wchar_t text[256];
+    text[0] = L'\0';
+    TTHITTESTINFOW hit{};
+    hit.hwnd = window;
+    hit.pt = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    hit.ti.cbSize = sizeof hit.ti;
+    hit.ti.lpszText = text;
+    if (!SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return L"(none)";
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&hit.ti));
+    return text;
+  };
+  EXPECT_EQ(windowTip(), L"名前にゅ") << "disabled when the window opens";
+  form.SetEnabled(form("txtName"), true);
+  EXPECT_EQ(windowTip(), L"(none)") << "enabled: the box shows its tip itself";
+  form.SetEnabled(form("txtName"), false);
+  EXPECT_EQ(windowTip(), L"名前にゅ") << "disabled again";
+  form.Unload();
 }
 
 // Input comes from a second thread while the form's thread runs the loop.
