@@ -112,7 +112,8 @@ FormWindow::FormWindow(Form& form, OpenWindows& windows, HWND owner)
 
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
-  SetForegroundWindow(hwnd_);
+  // Showing usually activates it already; asking again costs the X server a trip.
+  if (GetForegroundWindow() != hwnd_) SetForegroundWindow(hwnd_);
   RestoreFocus();
 }
 
