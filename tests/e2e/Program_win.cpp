@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/RealInput.h"
 #include "tests/e2e/Utf8.h"
 
 namespace e2e {
@@ -60,47 +61,6 @@ void SendKey(WORD vk, bool up) {
   in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
   in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
   SendInput(1, &in, sizeof in);
-}
-
-// Moves the pointer with an absolute input event and waits until the system
-// has it there: a click sent before could land where the pointer was.
-void MovePointer(POINT p) {
-  const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  // Rounded up, so that scaling back to pixels lands on the pixel itself.
-  in.mi.dx = static_cast<LONG>(((p.x - x0) * 65536LL + w - 1) / w);
-  in.mi.dy = static_cast<LONG>(((p.y - y0) * 65536LL + h - 1) / h);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-  auto there = [&] {
-    POINT now{};
-    GetCursorPos(&now);
-    return now.x == p.x && now.y == p.y;
-  };
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    SendInput(1, &in, sizeof in);
-    if (WaitUntil(there, 1000)) {
-      Sleep(30);
-      if (there()) return;
-    }
-  }
-  ADD_FAILURE() << "the pointer does not reach " << p.x << "," << p.y;
-}
-
-void ClickScreen(POINT p) {
-  MovePointer(p);
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof in[0]);
-}
-
-POINT Centre(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 // Keyboard input goes to the foreground window; make it the program's.
@@ -170,6 +130,8 @@ WindowHandle Program::WaitWindow(std::string_view caption, int timeoutMs) {
             timeoutMs);
   if (found) {
     window_ = found;
+    // Input sent before the program waits in its message loop can be lost.
+    if (process_) WaitForInputIdle(process_, 5000);
     BringToFront(found);
   }
   return found;
@@ -214,7 +176,7 @@ void Program::Click(int id) {
 
 void Program::ClickAt(WindowHandle hwnd) {
   BringToFront(GetAncestor(H(hwnd), GA_ROOT));
-  ClickScreen(Centre(H(hwnd)));
+  ClickCentreOf(hwnd);
 }
 
 void Program::ClickCloseBox() {
@@ -232,7 +194,7 @@ void Program::ClickCloseBox() {
     const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
     close = RECT{r.right - frame - caption, r.top + frame, r.right - frame, r.top + frame + caption};
   }
-  ClickScreen(POINT{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+  ClickScreen(ScreenPoint{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
 }
 
 void Program::PressKey(std::uint16_t vk, std::uint16_t modifier) {

@@ -13,6 +13,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
+#include "tests/e2e/RealInput.h"
 #include "tests/e2e/Waiting.h"
 
 namespace {
@@ -232,21 +233,13 @@ TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
 
   std::atomic<bool> focusStayed{false}, typed{false};
   std::thread user([&] {
-    auto click = [](HWND control) {
-      RECT r{};
-      GetWindowRect(control, &r);
-      SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      INPUT in[2]{};
-      in[0].type = in[1].type = INPUT_MOUSE;
-      in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-      in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-      SendInput(2, in, sizeof in[0]);
-    };
+    auto click = [](HWND control) { e2e::ClickCentreOf(control); };
     auto box = [] {
       HWND b = FindWindowW(L"#32770", L"違うにゅ");
       return b && IsWindowVisible(b) && GetDlgItem(b, IDOK) ? b : nullptr;
     };
     SetForegroundWindow(window);
+    e2e::WaitUntil([&] { return GetForegroundWindow() == window; });
     click(GetDlgItem(window, ControlId(7)));
     if (e2e::WaitUntil([&] { return box() != nullptr; })) {
       click(GetDlgItem(box(), IDOK));

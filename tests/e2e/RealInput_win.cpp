@@ -1,0 +1,52 @@
+#include "tests/e2e/RealInput.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/Waiting.h"
+
+namespace e2e {
+
+// Moves the pointer with an absolute input event and waits until the system
+// has it there: a click sent before could land where the pointer was.
+void MovePointer(ScreenPoint p) {
+  const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  // Rounded up, so that scaling back to pixels lands on the pixel itself.
+  in.mi.dx = static_cast<LONG>(((p.x - x0) * 65536LL + w - 1) / w);
+  in.mi.dy = static_cast<LONG>(((p.y - y0) * 65536LL + h - 1) / h);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  auto there = [&] {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == p.x && now.y == p.y;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SendInput(1, &in, sizeof in);
+    if (WaitUntil(there, 1000)) {
+      Sleep(30);
+      if (there()) return;
+    }
+  }
+  ADD_FAILURE() << "the pointer does not reach " << p.x << "," << p.y;
+}
+
+void ClickScreen(ScreenPoint p) {
+  MovePointer(p);
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof in[0]);
+}
+
+void ClickCentreOf(void* hwnd) {
+  RECT r{};
+  GetWindowRect(static_cast<HWND>(hwnd), &r);
+  ClickScreen(ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+}  // namespace e2e
