@@ -1,0 +1,126 @@
+// One save of the client configuration under Wine, three ways, side by side: the
+// floor (read the file, replace it unchanged), our engine (read, six reads,
+// eleven writes, one atomic replacement) and the system's private-profile
+// functions doing the same calls. Prints medians in milliseconds and the ratios.
+//
+//   scripts/wine-run.sh build/windows/bench/profile_bench.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/ClientFileSample.h"
+#include "platform/files/FileStore.h"
+#include "platform/ini/IniDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Write {
+  const char* section;
+  const char* key;
+  const char* odd;
+  const char* even;
+};
+
+// Every write changes its key: the values alternate between rounds.
+const Write kWrites[] = {
+    {"misc", "project-priority", "DES,CSC,OGR,RC5", "DES,CSC,RC5,OGR"},
+    {"buffers", "frequent-threshold-checks", "3", "4"},
+    {"networking", "disabled", "no", "yes"},
+    {"networking", "autofindkeyserver", "no", "yes"},
+    {"networking", "keyserver", "keys.example.net", "keys.example.org"},
+    {"rc5", "preferred-blocksize", "33", "31"},
+    {"display", "detached", "yes", "no"},
+    {"parameters", "id", "\x83\\\x83t\x83g@example.jp", "someone@example.jp"},
+    {"networking", "dialup-watcher", "passive", "disabled"},
+    {"rc5", "fetch-workunit-threshold", "0", "24"},
+    {"ogr", "fetch-workunit-threshold", "48", "8"},
+};
+
+double Milliseconds(const std::function<void()>& work) {
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  work();
+  QueryPerformanceCounter(&end);
+  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Floor(const std::string& path, int) {
+  auto read = platform::ReadWholeFile(path);
+  platform::ReplaceFileAtomically(path, read.bytes);
+}
+
+void Engine(const std::string& path, int round) {
+  auto read = platform::ReadWholeFile(path);
+  platform::ini::IniDocument document(std::move(read.bytes));
+  volatile std::size_t sink = 0;
+  sink += document.GetString("parameters", "id", "").size();
+  sink += document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5").size();
+  sink += document.GetString("networking", "dialup-watcher", "disabled").size();
+  sink += static_cast<std::size_t>(document.GetInt("rc5", "fetch-workunit-threshold", 0));
+  sink += static_cast<std::size_t>(document.GetInt("ogr", "fetch-workunit-threshold", 0));
+  sink += static_cast<std::size_t>(document.GetInt("buffers", "frequent-threshold-checks", 0));
+  for (const Write& w : kWrites) document.WriteString(w.section, w.key, round & 1 ? w.odd : w.even);
+  platform::ReplaceFileAtomically(path, document.Serialize());
+}
+
+void System(const std::string& path, int round) {
+  const char* file = path.c_str();
+  std::vector<char> buffer(65536);
+  const auto text = [&](const char* section, const char* key, const char* fallback) {
+    GetPrivateProfileStringA(section, key, fallback, buffer.data(), static_cast<DWORD>(buffer.size()), file);
+  };
+  text("parameters", "id", "");
+  text("misc", "project-priority", "DES,CSC,OGR,RC5");
+  text("networking", "dialup-watcher", "disabled");
+  GetPrivateProfileIntA("rc5", "fetch-workunit-threshold", 0, file);
+  GetPrivateProfileIntA("ogr", "fetch-workunit-threshold", 0, file);
+  GetPrivateProfileIntA("buffers", "frequent-threshold-checks", 0, file);
+  for (const Write& w : kWrites) WritePrivateProfileStringA(w.section, w.key, round & 1 ? w.odd : w.even, file);
+  // The system keeps the parsed file cached in the process: let go of it, so
+  // that every round starts from the file as the program's single save would.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const fs::path folder = fs::temp_directory_path() / "rozazidi-profile-bench";
+  fs::create_directories(folder);
+  const std::string path = (folder / "vrelk.ini").string();
+
+  std::printf("| File | Floor (read + replace) | Engine save | System functions | Engine / floor | System / floor |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  for (const std::size_t size : {std::size_t{3 * 1024}, std::size_t{1024 * 1024}, std::size_t{10 * 1024 * 1024}}) {
+    const std::string sample = size <= 4096 ? bench::TypicalClientFile() : bench::LargeClientFile(size);
+    std::vector<double> floor, engine, system;
+    for (int round = 0; round < rounds; ++round) {
+      // The three take turns, each on the same starting bytes.
+      for (auto* times : {&floor, &engine, &system}) {
+        platform::ReplaceFileAtomically(path, sample);
+        const auto run = times == &floor ? Floor : times == &engine ? Engine : System;
+        times->push_back(Milliseconds([&] { run(path, round); }));
+      }
+    }
+    const double f = Median(floor), e = Median(engine), s = Median(system);
+    const std::string label = size <= 4096 ? "3 KB" : std::to_string(size / (1024 * 1024)) + " MB";
+    std::printf("| %s | %.2f ms | %.2f ms | %.1f ms | %.2f | %.0f |\n", label.c_str(), f, e, s, e / f, s / f);
+  }
+  std::error_code error;
+  fs::remove_all(folder, error);
+  return 0;
+}
