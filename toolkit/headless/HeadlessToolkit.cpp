@@ -155,6 +155,22 @@ Control* HeadlessToolkit::Find(Form& form, std::string_view name, int index, con
   return nullptr;
 }
 
+Control* HeadlessToolkit::ClickInto(Form& form, const std::string& name, ControlKind kind,
+                                    const char* action, const char* what) {
+  Control* c = Find(form, name, kNoIndex, action);
+  if (!c) return nullptr;
+  if (c->kind() != kind) {
+    Fault(std::string(action) + ": " + name + " is not " + what);
+    return nullptr;
+  }
+  form.UserClick(*c);
+  if (form.focus() != c) {
+    Fault(std::string(action) + ": the focus did not arrive in " + name);
+    return nullptr;
+  }
+  return c;
+}
+
 void HeadlessToolkit::Apply(const Input& in) {
   Form* form = activeForm();
   if (!form) {
@@ -176,32 +192,13 @@ void HeadlessToolkit::Apply(const Input& in) {
       return;
     }
     case K::Fill: {
-      Control* box = Find(*form, in.name, kNoIndex, "fill");
-      if (!box) return;
-      if (box->kind() != ControlKind::TextBox) {
-        Fault("fill: " + in.name + " is not a text box");
-        return;
-      }
-      form->UserClick(*box);
-      if (form->focus() != box) {
-        Fault("fill: the focus did not arrive in " + in.name);
-        return;
-      }
-      form->UserType(*box, in.text);
+      Control* box = ClickInto(*form, in.name, ControlKind::TextBox, "fill", "a text box");
+      if (box) form->UserType(*box, in.text);
       return;
     }
     case K::Pick: {
-      Control* list = Find(*form, in.name, kNoIndex, "pick");
+      Control* list = ClickInto(*form, in.name, ControlKind::DropDownList, "pick", "a drop-down list");
       if (!list) return;
-      if (list->kind() != ControlKind::DropDownList) {
-        Fault("pick: " + in.name + " is not a drop-down list");
-        return;
-      }
-      form->UserClick(*list);
-      if (form->focus() != list) {
-        Fault("pick: the focus did not arrive in " + in.name);
-        return;
-      }
       if (in.number < 0 || in.number >= static_cast<int>(list->items().size())) {
         Fault("pick: " + in.name + " has no entry " + std::to_string(in.number));
         return;

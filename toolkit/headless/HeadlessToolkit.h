@@ -74,6 +74,10 @@ class HeadlessToolkit : public Toolkit {
 
   void Apply(const Input& in);
   Control* Find(Form& form, std::string_view name, int index, const char* action);
+  // Clicks the control, which must be of that kind, and answers it once the
+  // focus has arrived there; a fault and nothing otherwise.
+  Control* ClickInto(Form& form, const std::string& name, ControlKind kind, const char* action,
+                     const char* what);
   void Fault(const std::string& message);
 
   std::function<void(const std::string&)> onFault_;
