@@ -1,7 +1,7 @@
 // The buffer wizard over the main window.
 #include <cmath>
 
-#include "tests/ui/ProgramFixture.h"
+#include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 #include "ui/NumberText.h"
 #include "ui/frmBufSetLayout.h"

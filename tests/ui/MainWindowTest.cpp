@@ -1,6 +1,6 @@
 // The main window's handlers, checked by the boxes they show and the file they leave.
 #include "platform/app/Application.h"
-#include "tests/ui/ProgramFixture.h"
+#include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
 namespace ui_test {

@@ -1,5 +1,5 @@
 // What the main window shows after start-up, and the two ways start-up ends early.
-#include "tests/ui/ProgramFixture.h"
+#include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
 namespace ui_test {
