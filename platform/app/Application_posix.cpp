@@ -13,16 +13,11 @@
 
 #include "platform/app/Application.h"
 
+#include "platform/files/PosixPath.h"
+
 namespace platform {
 
 namespace {
-
-std::string ToPosixPath(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
 
 std::string ExecutableFolder() {
   std::string buffer(4096, '\0');
@@ -78,18 +73,16 @@ class PosixApplication final : public ApplicationObject {
 class PosixDirectoryLookup final : public DirectoryLookup {
  public:
   std::string Dir(const std::string& path) const override {
-    const std::string posix = ToPosixPath(path);
-    const std::size_t slash = posix.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : posix.substr(0, slash);
-    const std::string wanted = slash == std::string::npos ? posix : posix.substr(slash + 1);
+    const std::string posix = posix_path::FromProgramPath(path);
+    const std::string folder = posix_path::FolderOf(posix);
+    const std::string wanted = posix_path::NameOf(posix);
     if (wanted.empty()) return {};
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return {};
     std::string found;
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (name.empty() || name[0] == '.' || !SameIgnoringCase(name, wanted)) continue;
+      if (name.empty() || name[0] == '.' || !posix_path::SameIgnoringAsciiCase(name, wanted)) continue;
       struct stat info {};
       if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         found = name;
@@ -98,16 +91,6 @@ class PosixDirectoryLookup final : public DirectoryLookup {
     }
     closedir(dir);
     return found;
-  }
-
- private:
-  static bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-      if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
   }
 };
 

@@ -12,44 +12,19 @@
 #include <string_view>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/PosixPath.h"
 #include "platform/files/TempFileName.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kMaxLinkDepth = 40;
+using namespace posix_path;
 
-std::string ToPosixPath(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
+constexpr int kMaxLinkDepth = 40;
 
 std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool SameIgnoringAsciiCase(const char* a, const std::string& b) {
-  std::size_t i = 0;
-  for (; a[i] != '\0' && i < b.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return a[i] == '\0' && i == b.size();
 }
 
 // Windows file names ignore letter case, and the program names its files as
@@ -58,9 +33,8 @@ bool SameIgnoringAsciiCase(const char* a, const std::string& b) {
 std::string WithFileLetterCase(std::string path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return path;
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = FolderOf(path);
+  const std::string name = NameOf(path);
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return path;
   while (const dirent* entry = readdir(dir)) {
@@ -124,7 +98,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
 
 FileReadResult ReadWholeFile(const std::string& path) {
   FileReadResult result;
-  const std::string file = WithFileLetterCase(ToPosixPath(path));
+  const std::string file = WithFileLetterCase(FromProgramPath(path));
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     result.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
@@ -162,7 +136,7 @@ FileReadResult ReadWholeFile(const std::string& path) {
 ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   ReplaceResult result;
   std::string target;
-  if (!ResolveLinks(WithFileLetterCase(ToPosixPath(path)), target, result.error)) return result;
+  if (!ResolveLinks(WithFileLetterCase(FromProgramPath(path)), target, result.error)) return result;
 
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
