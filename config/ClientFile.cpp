@@ -5,10 +5,12 @@
 #include "config/ClientFileKeys.h"
 #include "config/clsVrelkConf.h"
 #include "platform/profile/ProfileFile.h"
+#include "platform/text/Ascii.h"
 
 namespace {
 
 using client_file::Key;
+using platform::Status;
 
 // The writes of one save, in the order the client file receives them. Later
 // entries for the same key replace earlier ones, as separate writes would.
@@ -17,17 +19,17 @@ class PendingWrites {
   void Add(const Key& key, std::string value) { writes_.push_back({key, std::move(value)}); }
   void Add(const Key& key, std::int32_t number) { Add(key, std::to_string(number)); }
 
-  WriteReport ApplyAndSave(const std::string& path) const {
+  Status ApplyAndSave(const std::string& path) const {
     platform::ProfileFile file = platform::ProfileFile::Load(path);
-    if (!file.loadResult().ok()) return Failure(file.loadResult(), "");
+    if (!file.loadStatus().ok()) return file.loadStatus();
     for (const auto& write : writes_) {
-      const platform::ProfileResult result =
-          file.Write(write.key.section, write.key.name, write.value);
-      if (!result.ok()) return Failure(result, std::string(write.key.name));
+      Status result = file.Write(write.key.section, write.key.name, write.value);
+      if (!result.ok()) {
+        if (result.detail.empty()) result.detail = std::string(write.key.name);
+        return result;
+      }
     }
-    const platform::ProfileResult saved = file.Save();
-    if (!saved.ok()) return Failure(saved, "");
-    return {};
+    return file.Save();
   }
 
  private:
@@ -36,20 +38,25 @@ class PendingWrites {
     std::string value;
   };
 
-  static WriteReport Failure(const platform::ProfileResult& result, const std::string& key) {
-    WriteReport report;
-    report.error = result.error;
-    report.detail = key.empty() ? result.detail : key;
-    return report;
-  }
-
   std::vector<Write> writes_;
 };
 
 }  // namespace
 
+bool client_file::CanHold(std::string_view text) { return platform::CanHoldText(text); }
+
+bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fileName) {
+  return platform::ascii::ContainsIgnoringCase(lookupAnswer, fileName);
+}
+
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
+  // What the window shows of a file it could not read is the defaults; writing
+  // them would replace settings the user never saw.
+  if (!file.loadStatus().ok()) {
+    loadStatus_ = Status::Failed(platform::FailureCause::UnreadableAtStart,
+                                 file.loadStatus().detail);
+  }
   auto text = [&](const Key& key, std::string_view fallback) {
     return file.ReadText(key.section, key.name, fallback);
   };
@@ -66,7 +73,8 @@ void clsVrelkConf::GetIniSettings() {
   SetFrequentThresholdChecks(number(client_file::kFrequentThresholdChecks));
 }
 
-WriteReport clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
+Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
+  if (!loadStatus_.ok()) return loadStatus_;
   PendingWrites writes;
   writes.Add(client_file::kProjectPriority, ProjectPriority());
   writes.Add(client_file::kFrequentThresholdChecks, FrequentThresholdChecks());

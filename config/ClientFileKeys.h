@@ -6,6 +6,16 @@
 namespace client_file {
 
 inline constexpr std::string_view kFileName = "vrelk.ini";
+// The client program, found beside the file in an installed client.
+inline constexpr std::string_view kClientProgram = "vrelk.exe";
+
+// Whether the file can hold this text exactly: one line, and every character in
+// the code page the file is written in.
+bool CanHold(std::string_view text);
+
+// Whether the directory lookup's answer names the file looked for (the lookup
+// answers with the name as the folder spells it, in any letter case).
+bool LookupFound(std::string_view lookupAnswer, std::string_view fileName);
 
 struct Key {
   std::string_view section;

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "config/AsciiText.h"
 #include "config/ClientFileKeys.h"
 #include "config/WorkBufferEstimate.h"
+#include "platform/text/Ascii.h"
 
 namespace {
 
-using ascii_text::ContainsIgnoringCase;
+using platform::ascii::ContainsIgnoringCase;
 
 // Split at every ","; an empty text has no items at all.
 std::vector<std::string> SplitAtCommas(const std::string& text) {
@@ -29,7 +29,7 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
                            const platform::DirectoryLookup& dir) {
   SetInstallPath(app.Path());
   ChangedBufSet = false;
-  if (ContainsIgnoringCase(dir.Dir(IniFilePath()), client_file::kFileName)) {
+  if (client_file::LookupFound(dir.Dir(IniFilePath()), client_file::kFileName)) {
     GetIniSettings();
     return;
   }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "config/WriteReport.h"
 #include "platform/app/Application.h"
+#include "platform/status/Failure.h"
 
 class clsVrelkConf {
  public:
@@ -53,12 +53,13 @@ class clsVrelkConf {
   std::int32_t GetOgrProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
                                     std::int32_t alngWorkingHour) const;
 
-  // Reads the six keys of vrelk.ini.
+  // Reads the six keys of vrelk.ini. A file that exists but cannot be read leaves
+  // the values as they are, and every later write is refused.
   void GetIniSettings();
 
   // alngExp nonzero: the expert write (project order and threshold checks only);
-  // zero: the full write. All keys are stored, or none, and the report says which.
-  WriteReport WriteIniSettings(std::int32_t alngExp);
+  // zero: the full write. All keys are stored, or none, and the status says why not.
+  platform::Status WriteIniSettings(std::int32_t alngExp);
 
  private:
   std::string id_;
@@ -70,6 +71,7 @@ class clsVrelkConf {
   std::int32_t frequentThresholdChecks_ = 0;
   std::int32_t rc5FetchWorkunitThreshold_ = 0;
   std::int32_t ogrFetchWorkunitThreshold_ = 0;
+  platform::Status loadStatus_;
 };
 
 // Arguments of WriteIniSettings.

@@ -1,7 +1,6 @@
 #include "ui/frmMain.h"
 
-#include "config/AsciiText.h"
-#include "platform/text/AnsiCodePage.h"
+#include "config/ClientFileKeys.h"
 #include "ui/Messages.h"
 #include "ui/basMain.h"
 #include "ui/frmBufSet.h"
@@ -19,13 +18,6 @@ constexpr int kAbout = 2;
 
 constexpr const char* kOgrFirst = "DES,CSC,OGR,RC5";
 constexpr const char* kRc5First = "DES,CSC,RC5,OGR";
-
-// Text the client file could not hold exactly: a line break or NUL would split
-// the key, and a character outside the ANSI code page would be replaced.
-bool HasUnusableCharacters(const std::string& text) {
-  if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return true;
-  return !platform::Utf8ToAnsi(text).has_value();
-}
 
 }  // namespace
 
@@ -53,8 +45,9 @@ void frmMain::Load() {
   }
   gobjConf = std::make_unique<clsVrelkConf>(services_.app, services_.dir);
 
-  const std::string client = services_.dir.Dir(gobjConf->InstallPath() + "vrelk.exe");
-  if (!ascii_text::ContainsIgnoringCase(client, "vrelk.exe")) {
+  const std::string client =
+      services_.dir.Dir(gobjConf->InstallPath() + std::string(client_file::kClientProgram));
+  if (!client_file::LookupFound(client, client_file::kClientProgram)) {
     Box(std::string(messages::kClientMissing), messages::kClientMissingTitle, box::kOk);
     form_.toolkit().End();
     return;
@@ -107,7 +100,7 @@ void frmMain::cmdMainClick(int index) {
 }
 
 void frmMain::Write() {
-  WriteReport report;
+  platform::Status report;
   if (form_("chkExpert").value()) {
     report = gobjConf->WriteIniSettings(kExpertWrite);
   } else {
@@ -155,7 +148,7 @@ void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {
     refusal = messages::kAddressEmpty;
   } else if (address.find('@') == std::string::npos) {
     refusal = messages::kAddressWithoutAt;
-  } else if (HasUnusableCharacters(address)) {
+  } else if (!client_file::CanHold(address)) {
     refusal = messages::kUnusableCharacters;
   }
   if (!refusal.empty()) {

@@ -4,14 +4,13 @@
 
 #include "platform/files/FileStore.h"
 #include "platform/text/AnsiCodePage.h"
+#include "platform/text/Ascii.h"
 
 namespace platform {
 
 namespace {
 
-bool HasLineBreakOrNul(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
+using ascii::HasLineBreakOrNul;
 
 // The default as the profile functions hand it back (trailing blanks cut,
 // one pair of quotes removed); those rules touch only ASCII, so they hold in
@@ -23,20 +22,22 @@ std::string DefaultAsRead(std::string_view defaultValue) {
 
 }  // namespace
 
+bool CanHoldText(std::string_view text) {
+  return !HasLineBreakOrNul(text) && Utf8ToAnsi(text).has_value();
+}
+
 ProfileFile ProfileFile::Load(const std::string& path) {
   ProfileFile file;
   file.path_ = path;
   FileReadResult read = ReadWholeFile(path);
   switch (read.status) {
     case ReadStatus::Ok:
-      file.existed_ = true;
       file.document_ = ini::IniDocument(std::move(read.bytes));
       break;
     case ReadStatus::NotFound:
       break;
     case ReadStatus::Failed:
-      file.existed_ = true;
-      file.loadResult_ = {ProfileError::ReadFailed, read.error};
+      file.loadStatus_ = Status::Failed(FailureCause::Unreadable, read.error);
       break;
   }
   return file;
@@ -60,16 +61,16 @@ std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key
   return document_.GetInt(*ansiSection, *ansiKey, defaultValue);
 }
 
-ProfileResult ProfileFile::Write(std::string_view section, std::string_view key,
+Status ProfileFile::Write(std::string_view section, std::string_view key,
                                  std::string_view value) {
-  if (!loadResult_.ok()) return loadResult_;
+  if (!loadStatus_.ok()) return loadStatus_;
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
-    return {ProfileError::LineBreakInText, ""};
+    return Status::Failed(FailureCause::LineBreakInText);
   }
   const std::optional<std::string> ansiSection = Utf8ToAnsi(section);
   const std::optional<std::string> ansiKey = Utf8ToAnsi(key);
   const std::optional<std::string> ansiValue = Utf8ToAnsi(value);
-  if (!ansiSection || !ansiKey || !ansiValue) return {ProfileError::NotRepresentable, ""};
+  if (!ansiSection || !ansiKey || !ansiValue) return Status::Failed(FailureCause::NotRepresentable);
   switch (document_.WriteString(*ansiSection, *ansiKey, *ansiValue)) {
     case ini::WriteStatus::Written:
       changed_ = true;
@@ -77,19 +78,18 @@ ProfileResult ProfileFile::Write(std::string_view section, std::string_view key,
     case ini::WriteStatus::Unchanged:
       break;
     case ini::WriteStatus::RefusedText:
-      return {ProfileError::LineBreakInText, ""};
+      return Status::Failed(FailureCause::LineBreakInText);
   }
-  return {};
+  return Status::Ok();
 }
 
-ProfileResult ProfileFile::Save() {
-  if (!loadResult_.ok()) return loadResult_;
-  if (!changed_) return {};
+Status ProfileFile::Save() {
+  if (!loadStatus_.ok()) return loadStatus_;
+  if (!changed_) return Status::Ok();
   const ReplaceResult replaced = ReplaceFileAtomically(path_, document_.Serialize());
-  if (!replaced.ok) return {ProfileError::ReplaceFailed, replaced.error};
+  if (!replaced.ok) return Status::Failed(FailureCause::Other, replaced.error);
   changed_ = false;
-  existed_ = true;
-  return {};
+  return Status::Ok();
 }
 
 }  // namespace platform

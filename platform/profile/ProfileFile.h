@@ -10,30 +10,22 @@
 #include <string_view>
 
 #include "platform/ini/IniDocument.h"
+#include "platform/status/Failure.h"
 
 namespace platform {
 
-enum class ProfileError {
-  None,
-  ReadFailed,        // the file exists but could not be read: nothing may be written over it
-  NotRepresentable,  // a text the ANSI code page cannot represent
-  LineBreakInText,   // a CR, LF or NUL in a name or value
-  ReplaceFailed,     // the system refused to write the file
-};
-
-struct ProfileResult {
-  ProfileError error = ProfileError::None;
-  std::string detail;  // the system's reason, when there is one
-  bool ok() const { return error == ProfileError::None; }
-};
+// Whether the file can hold this text exactly: one line, and every character in
+// the ANSI code page.
+bool CanHoldText(std::string_view text);
 
 class ProfileFile {
  public:
   // Loads the file; a missing file loads as empty and is created by Save.
   static ProfileFile Load(const std::string& path);
 
-  const std::string& path() const { return path_; }
-  const ProfileResult& loadResult() const { return loadResult_; }
+  // Not ok when the file exists but could not be read: nothing may then be
+  // written over it.
+  const Status& loadStatus() const { return loadStatus_; }
 
   std::string ReadText(std::string_view section, std::string_view key,
                        std::string_view defaultValue) const;
@@ -41,18 +33,17 @@ class ProfileFile {
                        std::int32_t defaultValue) const;
 
   // Changes the loaded copy only; a refused write changes nothing.
-  ProfileResult Write(std::string_view section, std::string_view key,
+  Status Write(std::string_view section, std::string_view key,
                       std::string_view value);
 
   // Replaces the file with the loaded copy when a write changed it.
-  ProfileResult Save();
+  Status Save();
 
  private:
   std::string path_;
-  ProfileResult loadResult_;
+  Status loadStatus_;
   ini::IniDocument document_;
   bool changed_ = false;
-  bool existed_ = false;
 };
 
 }  // namespace platform

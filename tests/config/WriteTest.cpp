@@ -72,7 +72,7 @@ TEST(WriteIniSettings, WritesItsKeysAndLeavesEveryOtherByte) {
     if (c.before) client.PutIni(TestData(c.before));
     auto conf = client.Make();
     c.edit(*conf);
-    const WriteReport report = conf->WriteIniSettings(c.mode);
+    const platform::Status report = conf->WriteIniSettings(c.mode);
     EXPECT_TRUE(report.ok()) << report.detail;
     EXPECT_EQ(client.Ini(), TestData(c.after));
   }
@@ -126,15 +126,15 @@ TEST(WriteIniSettings, AJapaneseAddressIsStoredInShiftJis) {
 struct RefusalCase {
   const char* name;
   std::string id;
-  platform::ProfileError error;
+  platform::FailureCause cause;
 };
 
 TEST(WriteIniSettings, TextThatCannotBeStoredExactlyIsRefusedAndTheFileKept) {
   const RefusalCase cases[] = {
-      {"a character outside code page 932", "caf\xc3\xa9\xf0\x9f\x98\x80@example.jp", platform::ProfileError::NotRepresentable},
-      {"a line break would inject a key", "a@b\r\nkeyserver=evil", platform::ProfileError::LineBreakInText},
-      {"a lone LF", "a@b\nx", platform::ProfileError::LineBreakInText},
-      {"a NUL would cut the value", std::string("a@b\0x", 5), platform::ProfileError::LineBreakInText},
+      {"a character outside code page 932", "caf\xc3\xa9\xf0\x9f\x98\x80@example.jp", platform::FailureCause::NotRepresentable},
+      {"a line break would inject a key", "a@b\r\nkeyserver=evil", platform::FailureCause::LineBreakInText},
+      {"a lone LF", "a@b\nx", platform::FailureCause::LineBreakInText},
+      {"a NUL would cut the value", std::string("a@b\0x", 5), platform::FailureCause::LineBreakInText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,10 +143,33 @@ TEST(WriteIniSettings, TextThatCannotBeStoredExactlyIsRefusedAndTheFileKept) {
     client.PutIni(before);
     auto conf = client.Make();
     conf->SetId(c.id);
-    const WriteReport report = conf->WriteIniSettings(kFullWrite);
-    EXPECT_EQ(report.error, c.error);
+    const platform::Status report = conf->WriteIniSettings(kFullWrite);
+    EXPECT_EQ(report.cause, c.cause);
     EXPECT_EQ(report.detail, "id");
     EXPECT_EQ(client.Ini(), before) << "not even the keys before the address may be written";
+  }
+}
+
+// A lookup that finds the client file whatever lies at its path, as the real one
+// does for a file that another program holds exclusively.
+class LookupFindingEverything : public platform::DirectoryLookup {
+ public:
+  std::string Dir(const std::string&) const override { return "vrelk.ini"; }
+};
+
+TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
+  ClientFolder client;
+  std::filesystem::create_directory(client.folder() / "vrelk.ini");  // cannot be read as a file
+  auto app = platform::MakeApplicationAt(client.folder().programPath(), "rozazidi-config-test");
+  clsVrelkConf conf(*app, LookupFindingEverything());
+  std::filesystem::remove(client.folder() / "vrelk.ini");
+  const std::string before = TestData("config/typical.ini");
+  client.PutIni(before);  // readable again by the time of the write
+  conf.SetId("new@example.jp");
+  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
+    const platform::Status report = conf.WriteIniSettings(mode);
+    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
+    EXPECT_EQ(client.Ini(), before);
   }
 }
 
@@ -154,8 +177,8 @@ TEST(WriteIniSettings, AMissingFolderIsReportedAndNotCreated) {
   ClientFolder client;
   auto conf = client.Make();
   conf->SetInstallPath(client.folder().programPath() + "\\gone");
-  const WriteReport report = conf->WriteIniSettings(kFullWrite);
-  EXPECT_EQ(report.error, platform::ProfileError::ReplaceFailed);
+  const platform::Status report = conf->WriteIniSettings(kFullWrite);
+  EXPECT_EQ(report.cause, platform::FailureCause::Other);
   EXPECT_FALSE(report.detail.empty());
   EXPECT_FALSE(std::filesystem::exists(client.folder() / "gone"));
 }
@@ -164,7 +187,7 @@ TEST(WriteIniSettings, AFolderWhereTheFileShouldBeIsReported) {
   ClientFolder client;
   std::filesystem::create_directory(client.folder() / "vrelk.ini");
   auto conf = client.Make();
-  const WriteReport report = conf->WriteIniSettings(kExpertWrite);
+  const platform::Status report = conf->WriteIniSettings(kExpertWrite);
   EXPECT_FALSE(report.ok());
   EXPECT_TRUE(std::filesystem::is_directory(client.folder() / "vrelk.ini"));
 }

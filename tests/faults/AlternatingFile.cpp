@@ -38,7 +38,7 @@ std::string AlternatingContents(Side side) {
 
 bool FlipFile(const std::string& path, const std::function<void()>& beforeSave) {
   platform::ProfileFile file = platform::ProfileFile::Load(path);
-  if (!file.loadResult().ok()) return false;
+  if (!file.loadStatus().ok()) return false;
   const Side next = file.ReadText("marker", "side", "") == "A" ? Side::B : Side::A;
   file.Write("marker", "side", next == Side::A ? "A" : "B");
   for (int section = 0; section < kSections; ++section) {

@@ -31,14 +31,14 @@ const std::string kOld =
     "[parameters]\r\nid=old@example.jp\r\n";
 
 // A full write through the configuration object, and its result.
-WriteReport FullWrite(const config_test::ClientFolder& client) {
+platform::Status FullWrite(const config_test::ClientFolder& client) {
   std::unique_ptr<clsVrelkConf> conf = client.Make();
   conf->SetId("new@example.jp");
   conf->SetNetwork(1);
   return conf->WriteIniSettings(kFullWrite);
 }
 
-platform::ProfileResult ProfileWrite(const fs::path& file) {
+platform::Status ProfileWrite(const fs::path& file) {
   platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
   EXPECT_TRUE(profile.Write("parameters", "id", "new@example.jp").ok());
   return profile.Save();
@@ -46,11 +46,11 @@ platform::ProfileResult ProfileWrite(const fs::path& file) {
 
 void ExpectRefusedAndUntouched(const config_test::ClientFolder& client) {
   const fs::path file = client.folder() / "vrelk.ini";
-  const platform::ProfileResult profile = ProfileWrite(file);
-  EXPECT_EQ(profile.error, platform::ProfileError::ReplaceFailed);
+  const platform::Status profile = ProfileWrite(file);
+  EXPECT_EQ(profile.cause, platform::FailureCause::Other);
   EXPECT_FALSE(profile.detail.empty()) << "no reason given";
-  const WriteReport report = FullWrite(client);
-  EXPECT_EQ(report.error, platform::ProfileError::ReplaceFailed);
+  const platform::Status report = FullWrite(client);
+  EXPECT_EQ(report.cause, platform::FailureCause::Other);
   EXPECT_FALSE(report.detail.empty()) << "no reason given";
   EXPECT_EQ(client.Ini(), kOld);
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
@@ -152,7 +152,7 @@ TEST(SymbolicLink, SaveWritesThroughAndKeepsTheLink) {
       fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
 
-    const WriteReport report = FullWrite(client);
+    const platform::Status report = FullWrite(client);
     ASSERT_TRUE(report.ok()) << report.detail;
     EXPECT_TRUE(fs::is_symlink(link));
     const std::string written = test_support::TakeFile(target);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::ProfileError;
+using platform::FailureCause;
 using platform::ProfileFile;
 using test_support::PutFile;
 using test_support::TakeFile;
@@ -22,7 +22,7 @@ TEST(ProfileFile, ReadsAndWritesUtf8ThroughShiftJis) {
   TempFolder folder;
   PutFile(folder / "vrelk.ini", "[parameters]\r\nid=\x93\xFA\x96{@example.jp\r\n[buffers]\r\nfrequent-threshold-checks=4\r\n");
   ProfileFile file = ProfileFile::Load(IniPath(folder));
-  ASSERT_TRUE(file.loadResult().ok());
+  ASSERT_TRUE(file.loadStatus().ok());
   EXPECT_EQ(file.ReadText("parameters", "id", ""), "日本@example.jp");
   EXPECT_EQ(file.ReadInt("buffers", "frequent-threshold-checks", 0), 4);
   EXPECT_EQ(file.ReadText("networking", "dialup-watcher", "disabled"), "disabled");
@@ -42,19 +42,19 @@ TEST(ProfileFile, RefusedWritesChangeNothing) {
     const char* section;
     const char* key;
     const char* value;
-    ProfileError error;
+    FailureCause cause;
   };
   const Case cases[] = {
-      {"a", "k", "é", ProfileError::NotRepresentable},
-      {"a", "k", "〜", ProfileError::NotRepresentable},
-      {"a", "😀", "v", ProfileError::NotRepresentable},
-      {"a", "k", "x\r\ny=z", ProfileError::LineBreakInText},
-      {"a\n", "k", "v", ProfileError::LineBreakInText},
-      {"a", "k\r", "v", ProfileError::LineBreakInText},
+      {"a", "k", "é", FailureCause::NotRepresentable},
+      {"a", "k", "〜", FailureCause::NotRepresentable},
+      {"a", "😀", "v", FailureCause::NotRepresentable},
+      {"a", "k", "x\r\ny=z", FailureCause::LineBreakInText},
+      {"a\n", "k", "v", FailureCause::LineBreakInText},
+      {"a", "k\r", "v", FailureCause::LineBreakInText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value);
-    EXPECT_EQ(file.Write(c.section, c.key, c.value).error, c.error);
+    EXPECT_EQ(file.Write(c.section, c.key, c.value).cause, c.cause);
   }
   EXPECT_EQ(file.ReadText("a", "k", ""), "old");
   EXPECT_TRUE(file.Save().ok());
@@ -65,7 +65,7 @@ TEST(ProfileFile, SaveWritesOnlyWhenSomethingChanged) {
   TempFolder folder;
   {
     ProfileFile missing = ProfileFile::Load(IniPath(folder));
-    EXPECT_TRUE(missing.loadResult().ok());
+    EXPECT_TRUE(missing.loadStatus().ok());
     EXPECT_EQ(missing.ReadText("a", "k", "d"), "d");
     EXPECT_TRUE(missing.Save().ok());
     EXPECT_FALSE(std::filesystem::exists(folder / "vrelk.ini"));
@@ -85,20 +85,20 @@ TEST(ProfileFile, UnreadableFileIsNeverWrittenOver) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "vrelk.ini");
   ProfileFile file = ProfileFile::Load(IniPath(folder));
-  EXPECT_EQ(file.loadResult().error, ProfileError::ReadFailed);
+  EXPECT_EQ(file.loadStatus().cause, FailureCause::Unreadable);
   EXPECT_EQ(file.ReadText("a", "k", "d"), "d");
-  EXPECT_EQ(file.Write("a", "k", "v").error, ProfileError::ReadFailed);
-  EXPECT_EQ(file.Save().error, ProfileError::ReadFailed);
+  EXPECT_EQ(file.Write("a", "k", "v").cause, FailureCause::Unreadable);
+  EXPECT_EQ(file.Save().cause, FailureCause::Unreadable);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "vrelk.ini"));
 }
 
 TEST(ProfileFile, ReplaceFailureIsReported) {
   TempFolder folder;
   ProfileFile file = ProfileFile::Load(folder.programPath() + "\\absent\\vrelk.ini");
-  EXPECT_TRUE(file.loadResult().ok());
+  EXPECT_TRUE(file.loadStatus().ok());
   EXPECT_TRUE(file.Write("a", "k", "v").ok());
   const auto saved = file.Save();
-  EXPECT_EQ(saved.error, ProfileError::ReplaceFailed);
+  EXPECT_EQ(saved.cause, FailureCause::Other);
   EXPECT_FALSE(saved.detail.empty());
 }
 

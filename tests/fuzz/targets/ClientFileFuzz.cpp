@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     conf.AutoSetWorkunitThreshold(cpu, clock, hours);
     conf.ChangedBufSet = true;
   }
-  const WriteReport report = conf.WriteIniSettings(expert ? kExpertWrite : kFullWrite);
+  const platform::Status report = conf.WriteIniSettings(expert ? kExpertWrite : kFullWrite);
   const std::string after = Take(path);
   if (!report.ok()) {
     FUZZ_CHECK(after == before);
