@@ -3,6 +3,7 @@
 // Windows-style paths work in the portable build.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ struct ReplaceResult {
 // a file that another program holds open, the file is rewritten in place instead.
 // A failure leaves the old file whole.
 ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// The new contents of a file, handed to a sink piece by piece, so that a large
+// file is written without first being built whole in memory. A source may be
+// asked for its pieces more than once.
+using ByteSink = std::function<void(std::string_view piece)>;
+using ContentSource = std::function<void(const ByteSink& sink)>;
+
+ReplaceResult ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
 
 }  // namespace platform
