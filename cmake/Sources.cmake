@@ -1,9 +1,14 @@
-# rozazidi_sources(VAR dir...): the .cpp files of the folders, with the platform split
-# made by file name: *_win.cpp only in the Windows build, *_posix.cpp only elsewhere.
+# rozazidi_sources(VAR [BASE folder] dir...): the .cpp files of the folders, with the
+# platform split made by file name: *_win.cpp only in the Windows build, *_posix.cpp
+# only elsewhere. The folders are relative to BASE, by default the calling folder.
 function(rozazidi_sources var)
+  cmake_parse_arguments(S "" "BASE" "" ${ARGN})
+  if(NOT S_BASE)
+    set(S_BASE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   set(found)
-  foreach(dir ${ARGN})
-    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(dir ${S_UNPARSED_ARGUMENTS})
+    file(GLOB files CONFIGURE_DEPENDS ${S_BASE}/${dir}/*.cpp)
     list(APPEND found ${files})
   endforeach()
   if(WIN32)
