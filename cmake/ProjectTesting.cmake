@@ -19,15 +19,38 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# rozazidi_add_test(NAME src... LIBS lib... [LABELS label...])
-# One ctest entry per executable; under the cross build it runs through the Wine emulator.
+# The Windows tests run under Wine on a virtual display of their own. Every one of
+# them needs this fixture, which ctest runs first (and last) even when only some
+# tests are chosen: it starts the display and readies the Wine prefix, and then
+# stops the display and the prefix's Wine server (scripts/wine-session.sh).
+if(CMAKE_CROSSCOMPILING)
+  add_test(NAME wine_session_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-session.sh start)
+  add_test(NAME wine_session_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-session.sh stop)
+  set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session LABELS session TIMEOUT 300)
+  set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS session)
+endif()
+
+# rozazidi_add_test(NAME SOURCES src... LIBS lib... LABELS label...)
+# One test executable NAME (named <area>_tests) and its ctest entry. Each links
+# GoogleTest and the shared test helpers (tests/support: rozazidi_test_support);
+# LABELS names its suite (unit, faults, wine, e2e) for ctest -L and -LE. Under the
+# cross build it runs through the Wine emulator, inside the Wine session above.
 function(rozazidi_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT name MATCHES "_tests$")
+    message(FATAL_ERROR "rozazidi_add_test(${name}): test executables are named <area>_tests")
+  endif()
+  if(NOT T_SOURCES OR NOT T_LABELS)
+    message(FATAL_ERROR "rozazidi_add_test(${name}): SOURCES and LABELS are required")
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} rozazidi_test_support GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ROZAZIDI_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     LABELS "${T_LABELS}")
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
+  endif()
 endfunction()
