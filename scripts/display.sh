@@ -1,10 +1,13 @@
-# Sourced: starts a virtual X display of our own (Xvfb) and stops it on exit,
-# together with the Wine server of the project's prefix.
-start_virtual_display() {
+# Sourced: a virtual X display of our own (Xvfb) on the first free number.
+#   launch_virtual_display   starts it and exports DISPLAY (ROZAZIDI_XVFB_PID is its process)
+#   start_virtual_display    the same, stopped again when the calling script exits
+#   stop_virtual_display     stops it, together with the Wine server of the project's prefix
+launch_virtual_display() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Detached from our output, so that a caller waiting for it (ctest) does not wait for Xvfb.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
     ROZAZIDI_XVFB_PID=$!
     for _ in $(seq 1 50); do
       [ -e "/tmp/.X11-unix/X${n}" ] && break
@@ -12,12 +15,16 @@ start_virtual_display() {
     done
     if kill -0 "$ROZAZIDI_XVFB_PID" 2>/dev/null; then
       export DISPLAY=":$n"
-      trap stop_virtual_display EXIT
       return 0
     fi
   done
   echo "display: could not start Xvfb" >&2
   return 1
+}
+
+start_virtual_display() {
+  launch_virtual_display || return 1
+  trap stop_virtual_display EXIT
 }
 
 stop_virtual_display() {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test: the native suite (sanitizers, fuzzing,
-# fault tests), then the Windows suite under Wine on a virtual display and in a
-# Wine prefix of its own. Both suites always run; the exit status says whether
-# everything passed.
+# fault tests), then the Windows suite under Wine, whose ctest fixture starts a
+# virtual display and a Wine prefix of its own and stops them afterwards. Both
+# suites always run; the exit status says whether everything passed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-jobs=$(nproc)
+jobs="${ROZAZIDI_JOBS:-$(nproc)}"  # build and test jobs
 
 scripts/setup.sh
 
@@ -19,10 +19,8 @@ ctest --preset linux -j "$jobs" || status=1
 echo "== Windows build and tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-source scripts/wine-env.sh
-source scripts/display.sh
-start_virtual_display
-wine_prefix_ready
+# The fixture stops the session; this covers a ctest that is interrupted.
+trap 'scripts/wine-session.sh stop' EXIT
 ctest --preset windows -j "${ROZAZIDI_WINE_JOBS:-4}" || status=1
 
 exit "$status"
