@@ -7,28 +7,11 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/win/WideText.h"
 
 namespace platform {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* wide, std::size_t size) {
-  if (size == 0) return {};
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
 
 std::string ExecutableFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -43,7 +26,7 @@ std::string ExecutableFolder() {
   }
   const std::size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return ".";
-  return Utf8(path.data(), slash);
+  return win::Narrow(std::wstring_view(path).substr(0, slash));
 }
 
 class WindowsApplication final : public ApplicationObject {
@@ -58,7 +41,7 @@ class WindowsApplication final : public ApplicationObject {
 
   bool PrevInstance() override {
     if (!answer_) {
-      mutex_ = CreateMutexW(nullptr, FALSE, Wide("Local\\" + instanceName_).c_str());
+      mutex_ = CreateMutexW(nullptr, FALSE, win::Widen("Local\\" + instanceName_).c_str());
       answer_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
     }
     return *answer_;
@@ -75,13 +58,13 @@ class WindowsDirectoryLookup final : public DirectoryLookup {
  public:
   std::string Dir(const std::string& path) const override {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(Wide(path).c_str(), &entry);
+    HANDLE search = FindFirstFileW(win::Widen(path).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return {};
     std::string found;
     const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
       if ((entry.dwFileAttributes & skipped) == 0) {
-        found = Utf8(entry.cFileName, wcslen(entry.cFileName));
+        found = win::Narrow(entry.cFileName);
         break;
       }
     } while (FindNextFileW(search, &entry));

@@ -41,6 +41,7 @@ TEST(DirectoryLookup, FindsOrdinaryFilesWithoutRegardToCase) {
   PutFile(folder / "VRELK.INI", "");
   PutFile(folder / "Vrelk.exe", "");
   std::filesystem::create_directory(folder / "vrelk.dir");
+  PutFile(folder.path() / std::filesystem::u8path("設定メモ.ini"), "");  // crosses as UTF-16 on Windows
   const auto lookup = platform::MakeSystemDirectoryLookup();
   struct Case {
     const char* name;
@@ -52,6 +53,7 @@ TEST(DirectoryLookup, FindsOrdinaryFilesWithoutRegardToCase) {
       {"vrelk.exe", "Vrelk.exe"},
       {"vrelk.dir", ""},
       {"absent.ini", ""},
+      {"設定メモ.ini", "設定メモ.ini"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
