@@ -34,7 +34,11 @@ inline constexpr Key kRc5PreferredBlocksize{"rc5", "preferred-blocksize"};
 inline constexpr Key kFrequentThresholdChecks{"buffers", "frequent-threshold-checks"};
 inline constexpr Key kDisplayDetached{"display", "detached"};
 
-inline constexpr std::string_view kDefaultProjectPriority = "DES,CSC,OGR,RC5";
+// The two project orders this program writes: DES and CSC first, then the
+// preferred one of OGR and RC5. A client without a file starts OGR first.
+inline constexpr std::string_view kOgrFirstPriority = "DES,CSC,OGR,RC5";
+inline constexpr std::string_view kRc5FirstPriority = "DES,CSC,RC5,OGR";
+inline constexpr std::string_view kDefaultProjectPriority = kOgrFirstPriority;
 inline constexpr std::string_view kWatcherDisabled = "disabled";
 inline constexpr std::string_view kWatcherPassive = "passive";
 

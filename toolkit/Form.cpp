@@ -101,7 +101,7 @@ void Form::SetText(Control& c, std::string text) {
 
 void Form::SetValue(Control& c, bool value) {
   if (c.kind() == ControlKind::OptionButton) {
-    if (value && !c.value_) SelectOption(c, true);
+    if (value && !c.value_) SelectOption(c);
     return;
   }
   if (c.kind() == ControlKind::CheckBox) {
@@ -157,7 +157,7 @@ void Form::Show() {
   if (toolkit_->ended() || !loaded_ || view_) return;
   view_ = toolkit_->CreateView(*this);
   if (!view_) return;
-  if (!focus_ || !focus_->CanTakeFocus()) focus_ = NextFocusable(nullptr, false);
+  if (!focus_ || !focus_->CanTakeFocus()) focus_ = NextFocusable(nullptr, TabDirection::Forwards);
   view_->FocusChanged(focus_);
 }
 
@@ -201,13 +201,9 @@ void Form::UserClick(Control& c) {
       UserMoveFocus(c);
       return;
     case ControlKind::CommandButton:
-      if (UserMoveFocus(c)) RunClick(c);
-      return;
     case ControlKind::OptionButton:
-      if (UserMoveFocus(c) && !c.value_) SelectOption(c, true);
-      return;
     case ControlKind::CheckBox:
-      if (UserMoveFocus(c)) SetValue(c, !c.value_);
+      Press(c);
       return;
   }
 }
@@ -220,8 +216,8 @@ void Form::UserType(Control& textBox, std::string text) {
 
 void Form::UserPick(Control& list, int index) { SetListIndex(list, index); }
 
-void Form::UserTab(bool backwards) {
-  Control* next = NextFocusable(focus_, backwards);
+void Form::UserTab(TabDirection direction) {
+  Control* next = NextFocusable(focus_, direction);
   if (next && next != focus_) UserMoveFocus(*next);
 }
 
@@ -236,7 +232,7 @@ void Form::UserArrow(int step) {
   const int at = static_cast<int>(std::find(group.begin(), group.end(), focus_) - group.begin());
   const int dir = step > 0 ? 1 : -1;
   Control* target = group[static_cast<size_t>(((at + dir) % n + n) % n)];
-  if (UserMoveFocus(*target) && !target->value_) SelectOption(*target, true);
+  Press(*target);
 }
 
 bool Form::UserAccessKey(char letter) {
@@ -252,19 +248,15 @@ bool Form::UserAccessKey(char letter) {
     switch (c.kind()) {
       case ControlKind::Label:
       case ControlKind::Frame: {
-        Control* next = NextFocusable(&c, false);
+        Control* next = NextFocusable(&c, TabDirection::Forwards);
         if (!next) continue;
         UserMoveFocus(*next);
         return true;
       }
       case ControlKind::CommandButton:
-        if (UserMoveFocus(c)) RunClick(c);
-        return true;
       case ControlKind::OptionButton:
-        if (UserMoveFocus(c) && !c.value_) SelectOption(c, true);
-        return true;
       case ControlKind::CheckBox:
-        if (UserMoveFocus(c)) SetValue(c, !c.value_);
+        Press(c);
         return true;
       case ControlKind::TextBox:
       case ControlKind::DropDownList:
@@ -319,11 +311,11 @@ void Form::MoveFocusTo(Control* c) {
 
 void Form::LoseFocusIfUnfit(Control& c) {
   if (focus_ != &c || c.CanTakeFocus()) return;
-  Control* next = NextFocusable(&c, false);
+  Control* next = NextFocusable(&c, TabDirection::Forwards);
   MoveFocusTo(next == &c ? nullptr : next);
 }
 
-void Form::SelectOption(Control& option, bool runHandler) {
+void Form::SelectOption(Control& option) {
   for (auto& other : controls_) {
     if (other.get() != &option && other->value_ && SameOptionGroup(*other, option)) {
       other->value_ = false;
@@ -332,7 +324,24 @@ void Form::SelectOption(Control& option, bool runHandler) {
   }
   option.value_ = true;
   Changed(option);
-  if (runHandler) RunClick(option);
+  RunClick(option);
+}
+
+void Form::Press(Control& c) {
+  if (!UserMoveFocus(c)) return;
+  switch (c.kind()) {
+    case ControlKind::CommandButton:
+      RunClick(c);
+      return;
+    case ControlKind::OptionButton:
+      if (!c.value_) SelectOption(c);
+      return;
+    case ControlKind::CheckBox:
+      SetValue(c, !c.value_);
+      return;
+    default:
+      return;
+  }
 }
 
 void Form::RunClick(Control& c) {
@@ -357,7 +366,8 @@ bool Form::IsTabStop(const Control& c) const {
   return false;
 }
 
-Control* Form::NextFocusable(Control* from, bool backwards) const {
+Control* Form::NextFocusable(Control* from, TabDirection direction) const {
+  const bool backwards = direction == TabDirection::Backwards;
   const std::vector<Control*> order = TabOrder();
   const int n = static_cast<int>(order.size());
   if (n == 0) return nullptr;

@@ -74,6 +74,9 @@ class Control {
   int listIndex_ = -1;
 };
 
+// Which way Tab moves the focus (Shift+Tab goes backwards).
+enum class TabDirection { Forwards, Backwards };
+
 // What a focus-leave check answers.
 struct ValidateEvent {
   bool cancel = false;
@@ -130,7 +133,7 @@ class Form {
   void UserClick(Control& c);
   void UserType(Control& textBox, std::string text);  // the box's whole new contents; no handler
   void UserPick(Control& list, int index);            // chooses an entry of a drop-down list
-  void UserTab(bool backwards = false);
+  void UserTab(TabDirection direction = TabDirection::Forwards);
   void UserArrow(int step);  // arrow keys: -1 previous, +1 next option of the group
   bool UserAccessKey(char letter);  // Alt+letter; false when no control has the key
   void UserEnter();
@@ -150,10 +153,15 @@ class Form {
   void Changed(Control& c);
   void MoveFocusTo(Control* c);
   void LoseFocusIfUnfit(Control& c);
-  void SelectOption(Control& option, bool runHandler);
+  // Selects the option, unselects the others of its group and runs the group's
+  // click handler.
+  void SelectOption(Control& option);
+  // A button, option or check box reached by the user: once the focus may move
+  // there, the button clicks, the option is selected, the check box toggles.
+  void Press(Control& c);
   void RunClick(Control& c);
   bool IsTabStop(const Control& c) const;
-  Control* NextFocusable(Control* from, bool backwards) const;
+  Control* NextFocusable(Control* from, TabDirection direction) const;
   Control* FindByFlag(unsigned flag) const;
   bool ValidateFocused(Control* target);
 

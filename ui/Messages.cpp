@@ -41,8 +41,36 @@ std::string WriteSucceeded() {
                 "方法がわからない人はWindowsを再起動すれば問題ないにゅ。"});
 }
 
-std::string WriteFailed(const std::string& iniFilePath) {
-  return Lines({"vrelk.iniに書き込めなかったにゅ。", iniFilePath,
+std::string_view WriteFailureReason(config::FailureCause cause) {
+  using config::FailureCause;
+  switch (cause) {
+    case FailureCause::UnreadableAtStart:
+      return "起動したときに読めなかったファイルだから、上書きしないでおいたにゅ。";
+    case FailureCause::Unreadable:
+      return "ファイルが読めなくなってるにゅ。";
+    case FailureCause::ReadOnly:
+      return "ファイルが読み取り専用になってるにゅ。";
+    case FailureCause::InUse:
+      return "ほかのプログラムがファイルを使ってるにゅ。";
+    case FailureCause::FolderRefusesNewFiles:
+      return "フォルダが新しいファイルを作らせてくれないにゅ。";
+    case FailureCause::FolderMissing:
+      return "フォルダが見つからないにゅ。";
+    case FailureCause::DiskFull:
+      return "ディスクがいっぱいだにゅ。";
+    case FailureCause::NotRepresentable:
+      return "ファイルに書けない文字が入ってるにゅ。";
+    case FailureCause::LineBreakInText:
+      return "設定に改行が入ってるにゅ。";
+    case FailureCause::None:  // a success never comes here
+    case FailureCause::Other:
+      break;
+  }
+  return "Windowsに書き込みを断られたにゅ。";
+}
+
+std::string WriteFailed(const std::string& iniFilePath, config::FailureCause cause) {
+  return Lines({"vrelk.iniに書き込めなかったにゅ。", iniFilePath, WriteFailureReason(cause),
                 "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。"});
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/SystemServices.h"
+
 namespace ui::messages {
 
 inline constexpr std::string_view kNewLine = "\r\n";
@@ -32,7 +34,10 @@ std::string WizardNotRunQuestion();
 inline constexpr std::string_view kAboutTitle = "～についてにゅ";  // also the title of the success message
 std::string WriteSucceeded();
 inline constexpr std::string_view kWriteFailedTitle = "書き込めなかったにゅ";
-std::string WriteFailed(const std::string& iniFilePath);
+// The file, why it could not be written, and what to look at.
+std::string WriteFailed(const std::string& iniFilePath, config::FailureCause cause);
+// The line of that message that says why.
+std::string_view WriteFailureReason(config::FailureCause cause);
 
 // Information.
 std::string AboutText(int major, int minor, int revision);

@@ -1,14 +1,14 @@
 // The program from start to end, on whichever window toolkit it is given.
 #pragma once
 
-#include "platform/app/Application.h"
+#include "config/SystemServices.h"
 #include "toolkit/Toolkit.h"
 
 namespace ui {
 
 struct ProgramServices {
-  platform::ApplicationObject& app;
-  platform::DirectoryLookup& dir;
+  config::ApplicationObject& app;
+  config::DirectoryLookup& dir;
 };
 
 // Loads the main window (its load handling may end the program at once), shows it

@@ -12,12 +12,28 @@ namespace box = toolkit::box;
 
 namespace {
 
+// Elements of cmdMain.
 constexpr int kWrite = 0;
 constexpr int kQuit = 1;
 constexpr int kAbout = 2;
 
-constexpr const char* kOgrFirst = "DES,CSC,OGR,RC5";
-constexpr const char* kRc5First = "DES,CSC,RC5,OGR";
+// Elements of optProject: the preferred project, alone or with the other one.
+constexpr int kOnlyOgr = 0;
+constexpr int kOnlyRc5 = 1;
+constexpr int kMainlyOgr = 2;
+constexpr int kMainlyRc5 = 3;
+
+// Elements of optNetwork.
+constexpr int kPermanent = 0;
+constexpr int kDialUp = 1;
+
+// FrequentThresholdChecks: 4 when the client works for one project only, 0 when
+// it may turn to the other one.
+constexpr std::int32_t kChecksForOneProject = 4;
+constexpr std::int32_t kChecksForBothProjects = 0;
+
+bool PrefersRc5(int projectOption) { return projectOption == kOnlyRc5 || projectOption == kMainlyRc5; }
+bool OneProjectOnly(int projectOption) { return projectOption == kOnlyOgr || projectOption == kOnlyRc5; }
 
 }  // namespace
 
@@ -60,8 +76,9 @@ void frmMain::Load() {
 
 void frmMain::SelectStartupOptions() {
   const bool ogrFirst = gobjConf->OgrPriority() <= gobjConf->Rc5Priority();
-  const bool singleProject = gobjConf->FrequentThresholdChecks() == 4;
-  const int choice = ogrFirst ? (singleProject ? 0 : 2) : (singleProject ? 1 : 3);
+  const bool singleProject = gobjConf->FrequentThresholdChecks() == kChecksForOneProject;
+  const int choice = ogrFirst ? (singleProject ? kOnlyOgr : kMainlyOgr)
+                              : (singleProject ? kOnlyRc5 : kMainlyRc5);
   toolkit::Control& option = form_("optProject", choice);
   // An order the file held but that was refused leaves the order empty; the
   // option shown must then also be the order written.
@@ -90,7 +107,7 @@ void frmMain::cmdMainClick(int index) {
       form_.Unload();
       break;
     case kAbout: {
-      const platform::Version v = services_.app.version();
+      const config::Version v = services_.app.version();
       Box(messages::AboutText(v.major, v.minor, v.revision), messages::kAboutTitle, box::kInformation);
       break;
     }
@@ -100,12 +117,12 @@ void frmMain::cmdMainClick(int index) {
 }
 
 void frmMain::Write() {
-  platform::Status report;
+  config::Status report;
   if (form_("chkExpert").value()) {
     report = gobjConf->WriteIniSettings(kExpertWrite);
   } else {
     const bool wizardRun = gobjConf->ChangedBufSet;
-    if (gobjConf->Network() == 1 && !wizardRun &&
+    if (gobjConf->Network() == kDialUp && !wizardRun &&
         Box(messages::WizardNotRunQuestion(), messages::kAbortTitle, box::kYesNoQuestion) == box::kAnswerYes) {
       return;
     }
@@ -113,7 +130,8 @@ void frmMain::Write() {
   }
   if (!report.ok()) {
     // The window stays, so that the user can mend the cause and write again.
-    Box(messages::WriteFailed(gobjConf->IniFilePath()), messages::kWriteFailedTitle, box::kExclamation);
+    Box(messages::WriteFailed(gobjConf->IniFilePath(), report.cause), messages::kWriteFailedTitle,
+        box::kExclamation);
     return;
   }
   Box(messages::WriteSucceeded(), messages::kAboutTitle, box::kInformation);
@@ -130,15 +148,17 @@ void frmMain::cmdNetworkClick() {
 }
 
 void frmMain::optNetworkClick(int index) {
-  const bool dialUp = index != 0;
+  const bool dialUp = index != kPermanent;
   form_.SetEnabled(form_("cmdBufWiz"), dialUp);
   form_.SetEnabled(form_("cmdNetwork"), dialUp);
-  gobjConf->SetNetwork(dialUp ? 1 : 0);
+  gobjConf->SetNetwork(dialUp ? kDialUp : kPermanent);
 }
 
 void frmMain::optProjectClick(int index) {
-  gobjConf->SetProjectPriority(index == 1 || index == 3 ? kRc5First : kOgrFirst);
-  gobjConf->SetFrequentThresholdChecks(index == 0 || index == 1 ? 4 : 0);
+  gobjConf->SetProjectPriority(
+      std::string(PrefersRc5(index) ? client_file::kRc5FirstPriority : client_file::kOgrFirstPriority));
+  gobjConf->SetFrequentThresholdChecks(OneProjectOnly(index) ? kChecksForOneProject
+                                                             : kChecksForBothProjects);
 }
 
 void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {

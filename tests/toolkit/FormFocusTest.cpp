@@ -10,18 +10,20 @@ using ::testing::ElementsAreArray;
 namespace in = headless::input;
 
 TEST_F(SampleFormTest, TabVisitsEachStopOnceAndWraps) {
+  constexpr TabDirection Forwards = TabDirection::Forwards;
+  constexpr TabDirection Backwards = TabDirection::Backwards;
   struct Row {
     const char* what;
     std::function<void(Form&)> setup;
-    bool backwards;
+    TabDirection direction;
     std::vector<std::string> stops;  // from txtName on, unless the setup moved the focus
   } rows[] = {
-      {"forward", [](Form&) {}, false,
+      {"forward", [](Form&) {}, Forwards,
        {"txtAge", "optColor(0)", "optSize(1)", "chkAgree", "cboKind", "cmdAct(0)", "cmdAct(1)", "txtName"}},
-      {"backward", [](Form&) {}, true,
+      {"backward", [](Form&) {}, Backwards,
        {"cmdAct(1)", "cmdAct(0)", "cboKind", "chkAgree", "optSize(1)", "optColor(0)", "txtAge", "txtName"}},
       {"a group is entered at its selected option",
-       [](Form& f) { f.SetValue(f("optColor", 2), true); }, false,
+       [](Form& f) { f.SetValue(f("optColor", 2), true); }, Forwards,
        {"txtAge", "optColor(2)", "optSize(1)", "chkAgree", "cboKind", "cmdAct(0)", "cmdAct(1)", "txtName"}},
       {"hidden and disabled controls are skipped",
        [](Form& f) {
@@ -29,11 +31,11 @@ TEST_F(SampleFormTest, TabVisitsEachStopOnceAndWraps) {
          f.SetEnabled(f("txtAge"), false);
          f.SetEnabled(f("cmdAct", 2), true);
        },
-       false, {"optColor(0)", "optSize(1)", "cboKind", "cmdAct(0)", "cmdAct(1)", "cmdAct(2)", "txtName"}},
+       Forwards, {"optColor(0)", "optSize(1)", "cboKind", "cmdAct(0)", "cmdAct(1)", "cmdAct(2)", "txtName"}},
       {"backward out of a group from an unselected option",
-       [](Form& f) { f.SetFocus(f("optColor", 2)); }, true, {"txtAge", "txtName"}},
+       [](Form& f) { f.SetFocus(f("optColor", 2)); }, Backwards, {"txtAge", "txtName"}},
       {"forward out of a group from an unselected option",
-       [](Form& f) { f.SetFocus(f("optColor", 1)); }, false, {"optSize(1)", "chkAgree"}},
+       [](Form& f) { f.SetFocus(f("optColor", 1)); }, Forwards, {"optSize(1)", "chkAgree"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -42,7 +44,7 @@ TEST_F(SampleFormTest, TabVisitsEachStopOnceAndWraps) {
     row.setup(*form);
     std::vector<std::string> visited;
     for (size_t i = 0; i < row.stops.size(); ++i) {
-      form->UserTab(row.backwards);
+      form->UserTab(row.direction);
       visited.push_back(focusName());
     }
     EXPECT_THAT(visited, ElementsAreArray(row.stops));

@@ -31,6 +31,9 @@ class Program {
   }
   ~Program() { gobjConf.reset(); }
 
+  // The directory lookup start-up asks, in place of the system's.
+  void UseLookup(std::unique_ptr<platform::DirectoryLookup> lookup) { dir_ = std::move(lookup); }
+
   void PutIni(const std::string& bytes) { test_support::PutFile(folder_ / "vrelk.ini", bytes); }
   std::string Ini() const { return test_support::TakeFile(folder_ / "vrelk.ini"); }
   bool HasIni() const { return std::filesystem::exists(folder_ / "vrelk.ini"); }
@@ -49,6 +52,10 @@ class Program {
   }
   void Expect(std::string_view title, const std::string& text, int style, int answer = box::kAnswerOk) {
     toolkit_.ExpectBox(std::string(title), text, style, answer);
+  }
+  // The text of the last message box shown; empty when none was.
+  std::string LastBoxText() const {
+    return toolkit_.boxes().empty() ? std::string() : toolkit_.boxes().back().text;
   }
   toolkit::Form& form() { return main_->form(); }
   toolkit::Control& control(std::string_view name, int index = toolkit::kNoIndex) {

@@ -133,20 +133,6 @@ TEST(Write, AnsweringNoToTheExpertQuestionUnticksTheBox) {
   EXPECT_FALSE(p.control("chkExpert").value());
 }
 
-TEST(Write, AFailedWriteIsReportedAndTheWindowStays) {
-  Program p;
-  p.PutIni(TestData(kTypical));
-  p.Start();
-  // The client file turns into something that cannot be written after start-up.
-  std::filesystem::remove(p.folder() / "vrelk.ini");
-  std::filesystem::create_directory(p.folder() / "vrelk.ini");
-  p.Expect(messages::kWriteFailedTitle, messages::WriteFailed(p.IniPath()), box::kExclamation);
-  p.Play({input::Click("cmdMain", 0)});
-  EXPECT_FALSE(p.ended());
-  EXPECT_TRUE(p.form().shown());
-  EXPECT_TRUE(std::filesystem::is_directory(p.folder() / "vrelk.ini"));
-}
-
 TEST(Information, AboutRouterAndQuit) {
   Program p;
   p.PutIni("[networking]\r\ndialup-watcher=passive\r\n");

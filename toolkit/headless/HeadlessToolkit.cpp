@@ -94,6 +94,10 @@ void HeadlessToolkit::ExpectBox(std::string title, std::string text, int style, 
   expected_.push_back({{std::move(title), std::move(text), style}, answer});
 }
 
+void HeadlessToolkit::ExpectBoxOfAnyText(std::string title, int style, int answer) {
+  expected_.push_back({{std::move(title), "(any text)", style}, answer, true});
+}
+
 Form* HeadlessToolkit::activeForm() const { return shown_.empty() ? nullptr : shown_.back(); }
 
 std::unique_ptr<FormView> HeadlessToolkit::CreateView(Form& form) {
@@ -133,7 +137,8 @@ int HeadlessToolkit::MessageBox(std::string_view text, std::string_view title, i
   }
   ExpectedBox e = std::move(expected_.front());
   expected_.pop_front();
-  if (e.box.title != shown.title || e.box.text != shown.text || e.box.style != shown.style) {
+  if (e.box.title != shown.title || (!e.anyText && e.box.text != shown.text) ||
+      e.box.style != shown.style) {
     Fault("message box shown: " + what + "; expected: title \"" + e.box.title + "\", text \"" +
           e.box.text + "\", style " + std::to_string(e.box.style));
   }
@@ -207,10 +212,10 @@ void HeadlessToolkit::Apply(const Input& in) {
       return;
     }
     case K::Tab:
-      form->UserTab(false);
+      form->UserTab(TabDirection::Forwards);
       return;
     case K::ShiftTab:
-      form->UserTab(true);
+      form->UserTab(TabDirection::Backwards);
       return;
     case K::Arrow:
       form->UserArrow(in.number);

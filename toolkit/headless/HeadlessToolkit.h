@@ -56,6 +56,8 @@ class HeadlessToolkit : public Toolkit {
   void Script(std::vector<Input> inputs);  // appended to the queue
   // The next message box must have this title, text and style; it is answered with answer.
   void ExpectBox(std::string title, std::string text, int style, int answer = box::kAnswerOk);
+  // The same for a box whose text the test reads afterwards from boxes().
+  void ExpectBoxOfAnyText(std::string title, int style, int answer = box::kAnswerOk);
   const std::vector<ShownBox>& boxes() const { return boxes_; }
   Form* activeForm() const;  // the top-most shown form (a modal dialog over the main window)
   size_t pendingInputs() const { return inputs_.size(); }
@@ -70,6 +72,7 @@ class HeadlessToolkit : public Toolkit {
   struct ExpectedBox {
     ShownBox box;
     int answer;
+    bool anyText = false;
   };
 
   void Apply(const Input& in);

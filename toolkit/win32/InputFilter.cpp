@@ -37,7 +37,9 @@ bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
   switch (key) {
     case VK_TAB:
       if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-      ByKeyboard(windows, [&] { form.UserTab(GetKeyState(VK_SHIFT) < 0); });
+      ByKeyboard(windows, [&] {
+        form.UserTab(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backwards : TabDirection::Forwards);
+      });
       return true;
     case VK_RETURN:
       if (window.ListDropped()) return false;  // closes the list, picking the entry
