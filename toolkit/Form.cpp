@@ -284,7 +284,13 @@ void Form::UserEscape() {
 
 void Form::UserCloseBox() { Unload(); }
 
-void Form::FocusArrived(Control& c) { focus_ = &c; }
+void Form::FocusArrived(Control& c) {
+  if (&c == focus_) return;
+  // The focus got there by a way the back end did not hand to the model first:
+  // the check of the text box it left runs now, and a refusal sends it back.
+  if (!ValidateFocused(&c)) return;
+  focus_ = &c;
+}
 
 bool Form::UserMoveFocus(Control& target) {
   if (!target.CanTakeFocus()) return false;

@@ -16,7 +16,8 @@
 //    turns;
 //  - the focus-leave check of a text box runs whenever the focus is about to move
 //    to another control of the window; when it cancels, the focus stays and the
-//    click, Tab or access key that would have moved it is dropped;
+//    click, Tab or access key that would have moved it is dropped; a move the
+//    back end reports only afterwards is checked then, and undone on a refusal;
 //  - Enter clicks the focused button, or else the default button once the
 //    focused text box's check passes (the focus stays); Esc clicks the cancel
 //    button and the close box unloads, both without any check;
@@ -139,7 +140,9 @@ class Form {
   void UserEnter();
   void UserEscape();
   void UserCloseBox();
-  // The focus moved by itself in the back end, after the model allowed it.
+  // The focus moved by itself in the back end. Normally the model allowed the
+  // move before; if not, the focus-leave check runs now and a refusal moves the
+  // focus back into the text box.
   void FocusArrived(Control& c);
 
   // Moves the focus from the user's side: runs the focus-leave check and answers

@@ -56,6 +56,30 @@ TEST(AddressCheck, RefusesAWrongAddressAndKeepsTheFocus) {
   }
 }
 
+// A right click takes the focus into no control but a text box, and this window
+// has one: a right click anywhere else leaves a wrong address alone, unchecked.
+TEST(AddressCheck, ARightClickElsewhereNeitherMovesTheFocusNorChecks) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Retype(kTxtId, "");
+  for (int id : {kCmdQuit, kOptProject[3], kChkExpert, kCmdWrite}) {
+    SCOPED_TRACE(id);
+    program.RightClick(id);
+    program.WaitIdle();
+    EXPECT_FALSE(program.BoxShown());
+    EXPECT_FALSE(program.MenuShown());
+    EXPECT_EQ(program.FocusedId(), kTxtId);
+  }
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(program.Checked(kOptProject[2]));
+  EXPECT_FALSE(program.Checked(kChkExpert));
+
+  program.ClickCloseBox();
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+}
+
 TEST(AddressCheck, AcceptsAnyTextWithAnAtSign) {
   ClientFolder folder("permanent-rc5-first.ini");
   Program program(folder);

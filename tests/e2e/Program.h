@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/RealInput.h"
 #include "tests/e2e/Waiting.h"
 
 namespace e2e {
@@ -54,7 +55,8 @@ class Program {
 
   // Real input.
   void Click(int id);  // a control of the current window
-  void ClickAt(WindowHandle hwnd);
+  void RightClick(int id);
+  void ClickAt(WindowHandle hwnd, MouseButton button = MouseButton::Left);
   void ClickCloseBox();  // the close box of the current window
   void PressKey(std::uint16_t vk, std::uint16_t modifier = 0);
   void TypeText(std::string_view utf8);
@@ -65,8 +67,13 @@ class Program {
   // failure when none shows in time.
   std::string WaitBox(std::string_view title, int timeoutMs = kTimeoutMs);
   bool BoxShown() const;  // any message box of the program
+  bool MenuShown() const;  // a pop-up menu of the program, such as a text box's context menu
   // Clicks the button `id` of the box found last and waits until it is gone.
   void AnswerBox(int id);
+
+  // Waits until the program has handled the input sent so far: a round trip
+  // through its message loop, and the system's word that it waits for input.
+  void WaitIdle();
 
   bool WaitExit(int timeoutMs = kTimeoutMs);
   bool Running() const;

@@ -174,9 +174,15 @@ void Program::Click(int id) {
   if (control) ClickAt(control);
 }
 
-void Program::ClickAt(WindowHandle hwnd) {
+void Program::RightClick(int id) {
+  HWND control = H(Control(id));
+  EXPECT_TRUE(control) << "no control " << id;
+  if (control) ClickAt(control, MouseButton::Right);
+}
+
+void Program::ClickAt(WindowHandle hwnd, MouseButton button) {
   BringToFront(GetAncestor(H(hwnd), GA_ROOT));
-  ClickCentreOf(hwnd);
+  ClickCentreOf(hwnd, button);
 }
 
 void Program::ClickCloseBox() {
@@ -249,6 +255,8 @@ std::string Program::WaitBox(std::string_view title, int timeoutMs) {
 
 bool Program::BoxShown() const { return FindTopLevel(processId_, L"#32770", {}) != nullptr; }
 
+bool Program::MenuShown() const { return FindTopLevel(processId_, L"#32768", {}) != nullptr; }
+
 void Program::AnswerBox(int id) {
   HWND box = H(box_);
   HWND button = box ? GetDlgItem(box, id) : nullptr;
@@ -266,6 +274,17 @@ void Program::AnswerBox(int id) {
     ScreenshotOfFailure("box-stays");
   }
   box_ = nullptr;
+}
+
+void Program::WaitIdle() {
+  if (!process_) return;
+  WaitForInputIdle(process_, kTimeoutMs);
+  // A sent message is answered when the program's loop next takes messages: the
+  // round trip shows that no handler is still running; then no input may wait.
+  HWND window = H(window_) && IsWindow(H(window_)) ? H(window_) : FindTopLevel(processId_, nullptr, {});
+  DWORD_PTR answer = 0;
+  if (window) SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
+  WaitForInputIdle(process_, kTimeoutMs);
 }
 
 bool Program::WaitExit(int timeoutMs) {

@@ -10,9 +10,11 @@ struct ScreenPoint {
 
 // Moves the pointer there and waits until the system has it there.
 void MovePointer(ScreenPoint p);
-// Moves the pointer there, then presses and releases the left button.
-void ClickScreen(ScreenPoint p);
-// A left click in the middle of a window.
-void ClickCentreOf(void* hwnd);
+enum class MouseButton { Left, Right };
+
+// Moves the pointer there, then presses and releases the button.
+void ClickScreen(ScreenPoint p, MouseButton button = MouseButton::Left);
+// A click in the middle of a window.
+void ClickCentreOf(void* hwnd, MouseButton button = MouseButton::Left);
 
 }  // namespace e2e

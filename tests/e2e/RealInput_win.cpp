@@ -34,19 +34,20 @@ void MovePointer(ScreenPoint p) {
   ADD_FAILURE() << "the pointer does not reach " << p.x << "," << p.y;
 }
 
-void ClickScreen(ScreenPoint p) {
+void ClickScreen(ScreenPoint p, MouseButton button) {
   MovePointer(p);
+  const bool left = button == MouseButton::Left;
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  in[0].mi.dwFlags = left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+  in[1].mi.dwFlags = left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
   SendInput(2, in, sizeof in[0]);
 }
 
-void ClickCentreOf(void* hwnd) {
+void ClickCentreOf(void* hwnd, MouseButton button) {
   RECT r{};
   GetWindowRect(static_cast<HWND>(hwnd), &r);
-  ClickScreen(ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  ClickScreen(ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, button);
 }
 
 }  // namespace e2e

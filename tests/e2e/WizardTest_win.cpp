@@ -53,6 +53,53 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
   }
 }
 
+// A right click into the other field opens its context menu, which takes the
+// focus: a way out of the field like any other.
+TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdBufWiz);
+  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+
+  program.Retype(wizard::kTxtWorking, "25");
+  program.RightClick(wizard::kTxtCpu);
+  EXPECT_EQ(program.WaitBox("違うにゅ"), "1日は24時間しかないにゅ。");
+  program.AnswerBox(answer::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kTxtWorking; }));
+  program.WaitIdle();
+  EXPECT_FALSE(program.MenuShown()) << "the right click was swallowed";
+  EXPECT_FALSE(program.BoxShown());
+  EXPECT_EQ(program.FocusedId(), wizard::kTxtWorking);
+
+  // A right click on the list or a button moves no focus, so it checks nothing.
+  for (int id : {wizard::kCboCpu, wizard::kOk}) {
+    SCOPED_TRACE(id);
+    program.RightClick(id);
+    program.WaitIdle();
+    EXPECT_FALSE(program.MenuShown());
+    EXPECT_FALSE(program.BoxShown());
+    EXPECT_EQ(program.FocusedId(), wizard::kTxtWorking);
+  }
+
+  // With hours that pass, the right click moves the focus and opens the menu.
+  program.Retype(wizard::kTxtWorking, "24");
+  program.RightClick(wizard::kTxtCpu);
+  EXPECT_TRUE(WaitUntil([&] { return program.MenuShown(); }));
+  EXPECT_EQ(program.FocusedId(), wizard::kTxtCpu);
+  EXPECT_FALSE(program.BoxShown());
+  program.PressKey(key::kEscape);  // closes the menu only
+  EXPECT_TRUE(WaitUntil([&] { return !program.MenuShown(); }));
+  program.WaitIdle();
+  EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr);
+
+  program.Click(wizard::kCancel);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+}
+
 TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);

@@ -66,6 +66,23 @@ TEST_F(SampleFormTest, APassedCheckLetsTheActionThrough) {
   }
 }
 
+// A way out of the box that the back end reports only once the focus has moved
+// (a context menu taking it, say) is checked then, and undone on a refusal.
+TEST_F(SampleFormTest, AFocusMovedWithoutAskingIsCheckedAfterwards) {
+  form->SetText(c("txtName"), "");
+  ExpectRefusal(kRefusedName);
+  form->FocusArrived(c("txtAge"));
+  EXPECT_THAT(log, ElementsAre("check txtName"));
+  EXPECT_EQ(focusName(), "txtName");
+
+  form->UserType(c("txtName"), "みみ");
+  form->FocusArrived(c("txtAge"));
+  EXPECT_THAT(log, ElementsAre("check txtName", "check txtName"));
+  EXPECT_EQ(focusName(), "txtAge");
+  form->FocusArrived(c("txtAge"));  // already there: nothing to check
+  EXPECT_THAT(log, ElementsAre("check txtName", "check txtName"));
+}
+
 TEST_F(SampleFormTest, EachTextBoxRunsItsOwnCheck) {
   ExpectRefusal(kRefusedAge);
   Play({in::Fill("txtAge", "二十"), in::Click("cmdAct", 0)});

@@ -227,7 +227,11 @@ TEST(FormView, MirrorsEveryChangeFromEitherSide) {
       {"user typing", [&] { form.SetFocus(form("txtAge")); form.UserType(form("txtAge"), "x"); },
        {"focus txtAge", "changed txtAge"}},
       {"refused check puts the focus back", [&] { form.UserTab(); }, {"focus txtAge"}},
-      {"a focus arriving in the back end", [&] { form.FocusArrived(form("cboKind")); }, {}},
+      {"a focus arriving in the back end past a refusing check is sent back",
+       [&] { form.FocusArrived(form("cboKind")); }, {"focus txtAge"}},
+      {"a focus arriving in the back end once the check passes",
+       [&] { form.UserType(form("txtAge"), "20"); form.FocusArrived(form("cboKind")); },
+       {"changed txtAge"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -17,6 +17,7 @@ namespace messages = ui::messages;
 using platform::FailureCause;
 using test_support::TestData;
 
+constexpr const char* kTypical = "config/typical.ini";
 constexpr const char* kFirstLine = "vrelk.iniに書き込めなかったにゅ。";
 constexpr const char* kAdvice = "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。";
 constexpr const char* kFailedTitle = "書き込めなかったにゅ";
@@ -87,7 +88,7 @@ TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   p.UseLookup(std::make_unique<LookupFindingEverything>());
   p.Start();
   std::filesystem::remove(p.folder() / "vrelk.ini");
-  const std::string before = TestData("config/typical.ini");
+  const std::string before = TestData(kTypical);
   p.PutIni(before);  // readable again by the time of the write
   p.Expect(kFailedTitle, Expected(p.IniPath(), ReasonOf(FailureCause::UnreadableAtStart)), box::kExclamation);
   p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
@@ -97,7 +98,7 @@ TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
 
 TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
   Program p;
-  p.PutIni(TestData("config/typical.ini"));
+  p.PutIni(TestData(kTypical));
   p.Start();
   // The client file turns into something that cannot be written after start-up.
   std::filesystem::remove(p.folder() / "vrelk.ini");
@@ -113,7 +114,7 @@ TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
 
 TEST(WriteFailure, AClientFolderGoneSinceStartIsReportedAndNotMadeAgain) {
   Program p;
-  p.PutIni(TestData("config/typical.ini"));
+  p.PutIni(TestData(kTypical));
   p.Start();
   std::filesystem::remove_all(p.folder().path());
   p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);

@@ -81,6 +81,17 @@ bool HandleBeforeDispatch(OpenWindows& windows, const MSG& msg) {
       // The click goes on to the control only if the focus may move there.
       return !form.UserMoveFocus(*target);
     }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP: {
+      // A text box opens its context menu on the release and takes the focus for
+      // it: the release may go on only if the focus may move there, and the press
+      // alone does nothing that needs it.
+      Control* target = window->ControlAt(msg.hwnd);
+      if (!target || target->kind() != ControlKind::TextBox || target == form.focus()) return false;
+      if (msg.message != WM_RBUTTONUP) return true;
+      return !form.UserMoveFocus(*target);
+    }
     case WM_KEYDOWN:
       return OnKeyDown(windows, *window, msg.wParam);
     case WM_SYSCHAR: {
