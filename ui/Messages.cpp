@@ -45,7 +45,7 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
     case FailureCause::UnreadableAtStart:
-      return "起動したときに読めなかったファイルだから、上書きしないでおいたにゅ。";
+      return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
     case FailureCause::ReadOnly:

@@ -10,6 +10,10 @@ namespace e2e {
 
 enum class Client { Present, Missing };
 
+// How a holder keeps vrelk.ini open: letting others read it, as a program holding
+// it locked does, or letting no one else open it at all.
+enum class Hold { OthersMayRead, Exclusive };
+
 class ClientFolder {
  public:
   // iniFixture: a file name under tests/data/e2e, or empty for no vrelk.ini.
@@ -24,9 +28,8 @@ class ClientFolder {
 
   bool HasIni() const;
   std::string IniBytes() const;  // empty when there is no file
-  // Keeps vrelk.ini open with others allowed to read it only, as a program
-  // holding it locked would: no write can replace or change it meanwhile.
-  void LockIni();
+  // Keeps vrelk.ini open: no write can replace or change it meanwhile.
+  void LockIni(Hold hold = Hold::OthersMayRead);
   void UnlockIni();
 
  private:

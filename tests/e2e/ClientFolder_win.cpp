@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/Utf8.h"
+#include "platform/win/WideText.h"
 
 namespace e2e {
+
+using platform::win::Widen;
+
 namespace {
 
 std::string ReadAll(const std::wstring& file, bool* found = nullptr) {
@@ -90,9 +93,10 @@ bool ClientFolder::HasIni() const {
 
 std::string ClientFolder::IniBytes() const { return ReadAll(ini()); }
 
-void ClientFolder::LockIni() {
+void ClientFolder::LockIni(Hold hold) {
   UnlockIni();
-  HANDLE h = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const DWORD share = hold == Hold::Exclusive ? 0 : FILE_SHARE_READ;
+  HANDLE h = CreateFileW(ini().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   EXPECT_NE(h, INVALID_HANDLE_VALUE) << "cannot open vrelk.ini";
   if (h != INVALID_HANDLE_VALUE) lock_ = h;

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/WideText.h"
 #include "tests/e2e/RealInput.h"
-#include "tests/e2e/Utf8.h"
 
 namespace e2e {
+
+using platform::win::Narrow;
+using platform::win::Widen;
 namespace {
 
 HWND H(WindowHandle h) { return static_cast<HWND>(h); }

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 
 namespace e2e {
+
+using platform::win::Narrow;
+using platform::win::Widen;
 namespace {
 
 using namespace main_window;
@@ -21,6 +25,17 @@ const std::string kWizardNotRun =
     "餌やりウィザードが実行されていないにゅ。\r\n必ず一度は実行するのがおすすめにゅ。\r\n"
     "初めての人、環境を変えた人は必ず実行するにゅ。\r\n\r\n"
     "ウィザードを実行するために、設定書込を中断するにゅ?";
+
+constexpr const char* kFailedTitle = "書き込めなかったにゅ";
+constexpr const char* kAdvice = "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。";
+constexpr const char* kInUse = "ほかのプログラムがファイルを使ってるにゅ。";
+constexpr const char* kRefusedByWindows = "Windowsに書き込みを断られたにゅ。";
+constexpr const char* kUnreadableAtStart = "起動したときに読めなかったから、上書きしないでおいたにゅ。";
+
+// The failure message for the folder's vrelk.ini naming that cause.
+std::string WriteFailed(const ClientFolder& folder, const char* cause) {
+  return "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + cause + "\r\n" + kAdvice;
+}
 
 // After a write: the success message, then the end of the program.
 void ExpectSuccessAndEnd(Program& program) {
@@ -134,9 +149,10 @@ TEST(Write, ARefusedWriteIsReportedAndCanBeRepeated) {
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   folder.LockIni();
   program.Click(kCmdWrite);
-  const std::string text = program.WaitBox("書き込めなかったにゅ");
-  EXPECT_EQ(text.rfind("vrelk.iniに書き込めなかったにゅ。\r\n", 0), 0u) << text;
-  EXPECT_NE(text.find("\\vrelk.ini\r\n"), std::string::npos) << "names the file: " << text;
+  const std::string text = program.WaitBox(kFailedTitle);
+  // Named as held by another program once the file store tells it from other refusals.
+  EXPECT_TRUE(text == WriteFailed(folder, kInUse) || text == WriteFailed(folder, kRefusedByWindows))
+      << text;
   program.AnswerBox(answer::kOk);
   Settle();
   EXPECT_TRUE(program.Running()) << "the window stays for another try";
@@ -146,6 +162,26 @@ TEST(Write, ARefusedWriteIsReportedAndCanBeRepeated) {
   program.Click(kCmdWrite);
   ExpectSuccessAndEnd(program);
   EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+}
+
+// A file that no one else could open at start-up is never written over later,
+// and the message says so.
+TEST(Write, AFileUnreadableAtStartIsNamedAndLeftAlone) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  folder.LockIni(Hold::Exclusive);
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  folder.UnlockIni();
+  program.Retype(kTxtId, "mimi@example.jp");
+  program.Click(kCmdWrite);
+  EXPECT_EQ(program.WaitBox(kFailedTitle), WriteFailed(folder, kUnreadableAtStart));
+  Program::Screenshot("write-failed-unreadable-at-start");
+  program.AnswerBox(answer::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
+  EXPECT_TRUE(program.Running());
+  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+  program.Click(kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct ReasonRow {
 
 // Written out here, not taken from the program, so that a slip in either shows.
 const ReasonRow kReasons[] = {
-    {FailureCause::UnreadableAtStart, "起動したときに読めなかったファイルだから、上書きしないでおいたにゅ。"},
+    {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
     {FailureCause::Unreadable, "ファイルが読めなくなってるにゅ。"},
     {FailureCause::ReadOnly, "ファイルが読み取り専用になってるにゅ。"},
     {FailureCause::InUse, "ほかのプログラムがファイルを使ってるにゅ。"},
