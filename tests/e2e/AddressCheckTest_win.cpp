@@ -40,7 +40,8 @@ TEST(AddressCheck, RefusesAWrongAddressAndKeepsTheFocus) {
     row.leave(program);
     EXPECT_EQ(program.WaitBox("違うにゅ"), row.message);
     program.AnswerBox(answer::kOk);
-    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kTxtId; }));
+    program.WaitIdle();
     // The input that would have left the box did nothing else.
     EXPECT_TRUE(program.Running());
     EXPECT_FALSE(program.BoxShown());

@@ -79,7 +79,9 @@ TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
       EXPECT_EQ(r.right, MulDiv(row.right, 144, 1440));
       EXPECT_EQ(r.bottom, MulDiv(row.bottom, 144, 1440));
     }
-    Settle(1000);  // the last controls are still painting when the window first shows
+    // The last controls may still be painting when the window first shows.
+    program.WaitIdle();
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     Program::Screenshot("main-window-144dpi");
     program.Click(kCmdQuit);
     EXPECT_TRUE(program.WaitExit());

@@ -41,9 +41,8 @@ TEST(Keyboard, AccessKeysArrowsAndTabDriveTheWindow) {
   EXPECT_FALSE(program.WaitBox("嘘はダメにゅ").empty());
   program.PressKey('N');  // いいえ(&N)
   EXPECT_TRUE(WaitUntil([&] { return !program.BoxShown(); }));
-  Settle();
-  EXPECT_FALSE(program.Checked(kChkExpert)) << "No unticks the box";
-  EXPECT_EQ(program.FocusedId(), kChkExpert);
+  EXPECT_TRUE(WaitUntil([&] { return !program.Checked(kChkExpert); })) << "No unticks the box";
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kChkExpert; }));
 
   program.PressKey('X', key::kAlt);  // おわるにゅ(&X)
   EXPECT_TRUE(program.WaitExit());

@@ -21,7 +21,7 @@ namespace key {
 // Virtual-key codes the scenarios press.
 constexpr std::uint16_t kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B, kSpace = 0x20, kEnd = 0x23,
                         kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28,
-                        kDelete = 0x2E, kShift = 0x10, kControl = 0x11, kAlt = 0x12;
+                        kDelete = 0x2E, kF4 = 0x73, kShift = 0x10, kControl = 0x11, kAlt = 0x12;
 }  // namespace key
 
 namespace answer {
@@ -51,6 +51,8 @@ class Program {
   std::string Text(int id) const;
   bool Checked(int id) const;
   bool Enabled(int id) const;
+  int ListIndex(int id) const;     // the chosen entry of a drop-down list; -1 for none
+  bool ListDropped(int id) const;  // whether its list is open
   int FocusedId() const;  // the control ID holding the keyboard focus; 0 if none
 
   // Real input.
@@ -58,6 +60,7 @@ class Program {
   void RightClick(int id);
   void ClickAt(WindowHandle hwnd, MouseButton button = MouseButton::Left);
   void ClickCloseBox();  // the close box of the current window
+  void MovePointerAway();  // to a corner of the screen, over none of the program's windows
   void PressKey(std::uint16_t vk, std::uint16_t modifier = 0);
   void TypeText(std::string_view utf8);
   // Click into a text box, remove its text and type a new one.
@@ -71,8 +74,7 @@ class Program {
   // Clicks the button `id` of the box found last and waits until it is gone.
   void AnswerBox(int id);
 
-  // Waits until the program has handled the input sent so far: a round trip
-  // through its message loop, and the system's word that it waits for input.
+  // Waits until the program has handled the input sent so far (WaitUntilIdle).
   void WaitIdle();
 
   bool WaitExit(int timeoutMs = kTimeoutMs);

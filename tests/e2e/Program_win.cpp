@@ -162,6 +162,14 @@ bool Program::Checked(int id) const {
 
 bool Program::Enabled(int id) const { return IsWindowEnabled(H(Control(id))) != FALSE; }
 
+int Program::ListIndex(int id) const {
+  return static_cast<int>(SendMessageW(H(Control(id)), CB_GETCURSEL, 0, 0));
+}
+
+bool Program::ListDropped(int id) const {
+  return SendMessageW(H(Control(id)), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
 int Program::FocusedId() const {
   if (!window_) return 0;
   GUITHREADINFO info{};
@@ -204,6 +212,10 @@ void Program::ClickCloseBox() {
     close = RECT{r.right - frame - caption, r.top + frame, r.right - frame, r.top + frame + caption};
   }
   ClickScreen(ScreenPoint{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
+}
+
+void Program::MovePointerAway() {
+  MovePointer(ScreenPoint{GetSystemMetrics(SM_XVIRTUALSCREEN) + 2, GetSystemMetrics(SM_YVIRTUALSCREEN) + 2});
 }
 
 void Program::PressKey(std::uint16_t vk, std::uint16_t modifier) {
@@ -281,13 +293,9 @@ void Program::AnswerBox(int id) {
 
 void Program::WaitIdle() {
   if (!process_) return;
-  WaitForInputIdle(process_, kTimeoutMs);
-  // A sent message is answered when the program's loop next takes messages: the
-  // round trip shows that no handler is still running; then no input may wait.
-  HWND window = H(window_) && IsWindow(H(window_)) ? H(window_) : FindTopLevel(processId_, nullptr, {});
-  DWORD_PTR answer = 0;
-  if (window) SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
-  WaitForInputIdle(process_, kTimeoutMs);
+  HWND window = H(window_);
+  if (!window || !IsWindow(window)) window = FindTopLevel(processId_, nullptr, {});
+  WaitUntilIdle(window, process_);
 }
 
 bool Program::WaitExit(int timeoutMs) {

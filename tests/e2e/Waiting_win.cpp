@@ -13,6 +13,13 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   }
 }
 
-void Settle(int ms) { Sleep(static_cast<DWORD>(ms)); }
+void WaitUntilIdle(void* window, void* process) {
+  if (process) WaitForInputIdle(process, kTimeoutMs);
+  DWORD_PTR answer = 0;
+  HWND hwnd = static_cast<HWND>(window);
+  if (hwnd && IsWindow(hwnd))
+    SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer);
+  if (process) WaitForInputIdle(process, kTimeoutMs);
+}
 
 }  // namespace e2e

@@ -244,7 +244,7 @@ TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
     if (e2e::WaitUntil([&] { return box() != nullptr; })) {
       click(GetDlgItem(box(), IDOK));
       e2e::WaitUntil([&] { return box() == nullptr; });
-      e2e::Settle();
+      e2e::WaitUntilIdle(window);
       GUITHREADINFO info{};
       info.cbSize = sizeof info;
       GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
@@ -262,7 +262,7 @@ TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
       return std::wstring(text) == L"名";
     });
     click(GetDlgItem(window, ControlId(7)));  // passes now
-    e2e::Settle();
+    e2e::WaitUntilIdle(window);
     click(GetDlgItem(window, ControlId(8)));
     if (!e2e::WaitUntil([&] { return !IsWindow(window); })) PostMessageW(window, WM_CLOSE, 0, 0);
   });

@@ -33,7 +33,8 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
       program.Click(button);
       EXPECT_EQ(program.WaitBox("違うにゅ"), "1日は24時間しかないにゅ。");
       program.AnswerBox(answer::kOk);
-      Settle();
+      EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kTxtWorking; }));
+      program.WaitIdle();
       EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr) << "the click was swallowed";
       EXPECT_EQ(program.FocusedId(), wizard::kTxtWorking);
     }
@@ -100,6 +101,53 @@ TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
   EXPECT_TRUE(program.WaitExit());
 }
 
+// While the CPU list is open, Enter picks the entry and Esc closes the list:
+// neither reaches the dialog's OK or Cancel.
+TEST(Wizard, EnterAndEscWithTheListOpenOnlyCloseIt) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdBufWiz);
+  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
+  // The opened list picks whatever entry lies under the pointer.
+  program.MovePointerAway();
+
+  struct Row {
+    const char* name;
+    std::uint16_t key;
+    int index;  // the entry chosen afterwards
+  };
+  const Row rows[] = {{"Enter", key::kReturn, 6}, {"Esc", key::kEscape, 6}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    program.PressKey(key::kF4);
+    ASSERT_TRUE(WaitUntil([&] { return program.ListDropped(wizard::kCboCpu); }));
+    if (row.key == key::kReturn) {
+      program.PressKey(key::kDown);
+      EXPECT_TRUE(WaitUntil([&] { return program.ListIndex(wizard::kCboCpu) == 6; }));
+    }
+    program.PressKey(row.key);
+    EXPECT_TRUE(WaitUntil([&] { return !program.ListDropped(wizard::kCboCpu); }));
+    program.WaitIdle();
+    EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr) << "the dialog stays open";
+    EXPECT_FALSE(program.BoxShown());
+    EXPECT_EQ(program.ListIndex(wizard::kCboCpu), row.index);
+    EXPECT_EQ(program.FocusedId(), wizard::kCboCpu);
+  }
+
+  // Cancel, and the wizard counts as not run: Enter did not press OK.
+  program.Click(wizard::kCancel);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdWrite);
+  EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
+  program.AnswerBox(answer::kYes);
+  program.Click(main_window::kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+}
+
 TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
@@ -110,7 +158,7 @@ TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
 
   // The quit button of the main window shows below the dialog.
   program.ClickAt(Program::ControlOf(main, main_window::kCmdQuit));
-  Settle();
+  program.WaitIdle();
   EXPECT_TRUE(program.Running());
   EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr);
 

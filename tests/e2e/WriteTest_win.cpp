@@ -52,7 +52,8 @@ TEST(Write, DialUpQuestionYesWritesNothingNoWritesInFull) {
   program.Click(kCmdWrite);
   EXPECT_EQ(program.WaitBox("中断するにゅ?"), kWizardNotRun);
   program.AnswerBox(answer::kYes);
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
+  program.WaitIdle();
   EXPECT_TRUE(program.Running());
   EXPECT_NE(program.ShownWindow(kMainCaption), nullptr);
   EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
@@ -135,9 +136,9 @@ TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   const std::string about = program.WaitBox(kSuccessTitle);
   EXPECT_EQ(about.rfind("vrelk -config GUI  V.465.01.2000\r\n", 0), 0u) << about;
   program.AnswerBox(answer::kOk);
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kTxtId; }));
+  program.WaitIdle();
   EXPECT_TRUE(program.Running());
-  EXPECT_EQ(program.FocusedId(), kTxtId);
   program.Click(kCmdQuit);
   EXPECT_TRUE(program.WaitExit());
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
@@ -154,7 +155,8 @@ TEST(Write, ARefusedWriteIsReportedAndCanBeRepeated) {
   EXPECT_TRUE(text == WriteFailed(folder, kInUse) || text == WriteFailed(folder, kRefusedByWindows))
       << text;
   program.AnswerBox(answer::kOk);
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
+  program.WaitIdle();
   EXPECT_TRUE(program.Running()) << "the window stays for another try";
   folder.UnlockIni();
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
