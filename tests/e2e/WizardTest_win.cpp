@@ -11,6 +11,34 @@
 namespace e2e {
 namespace {
 
+// The main window shows, and its button opens the wizard over it.
+bool OpenWizard(Program& program) {
+  if (!program.WaitWindow(kMainCaption)) return false;
+  program.Click(main_window::kCmdBufWiz);
+  return program.WaitWindow(kWizardCaption) != nullptr;
+}
+
+// Cancel closes the wizard, and the main window's quit button ends the program.
+void CancelThenQuit(Program& program) {
+  program.Click(wizard::kCancel);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+}
+
+// Once the wizard has closed without OK: the main window takes input again, the
+// wizard counts as not run, and quitting leaves the file as it was.
+void ExpectNotRunThenQuit(Program& program, const ClientFolder& folder) {
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(main_window::kCmdWrite);
+  EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
+  program.AnswerBox(answer::kYes);
+  program.Click(main_window::kCmdQuit);
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+}
+
 TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
   struct Row {
     const char* name;
@@ -24,9 +52,7 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
     SCOPED_TRACE(row.name);
     ClientFolder folder("dialup-ogr-first.ini");
     Program program(folder);
-    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-    program.Click(main_window::kCmdBufWiz);
-    ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+    ASSERT_TRUE(OpenWizard(program));
 
     program.Retype(wizard::kTxtWorking, "25");
     for (int button : {wizard::kOk, wizard::kCancel}) {  // no control is exempt
@@ -43,14 +69,7 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
     EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
     EXPECT_FALSE(program.BoxShown());
 
-    // The main window takes input again, and the wizard counts as not run.
-    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-    program.Click(main_window::kCmdWrite);
-    EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
-    program.AnswerBox(answer::kYes);
-    program.Click(main_window::kCmdQuit);
-    EXPECT_TRUE(program.WaitExit());
-    EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+    ExpectNotRunThenQuit(program, folder);
   }
 }
 
@@ -59,9 +78,7 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
 TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdBufWiz);
-  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+  ASSERT_TRUE(OpenWizard(program));
 
   program.Retype(wizard::kTxtWorking, "25");
   program.RightClick(wizard::kTxtCpu);
@@ -94,11 +111,7 @@ TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
   program.WaitIdle();
   EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr);
 
-  program.Click(wizard::kCancel);
-  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdQuit);
-  EXPECT_TRUE(program.WaitExit());
+  CancelThenQuit(program);
 }
 
 // While the CPU list is open, Enter picks the entry and Esc closes the list:
@@ -106,9 +119,7 @@ TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
 TEST(Wizard, EnterAndEscWithTheListOpenOnlyCloseIt) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdBufWiz);
-  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
+  ASSERT_TRUE(OpenWizard(program));
   ASSERT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
   // The opened list picks whatever entry lies under the pointer.
   program.MovePointerAway();
@@ -139,13 +150,7 @@ TEST(Wizard, EnterAndEscWithTheListOpenOnlyCloseIt) {
   // Cancel, and the wizard counts as not run: Enter did not press OK.
   program.Click(wizard::kCancel);
   EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdWrite);
-  EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
-  program.AnswerBox(answer::kYes);
-  program.Click(main_window::kCmdQuit);
-  EXPECT_TRUE(program.WaitExit());
-  EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
+  ExpectNotRunThenQuit(program, folder);
 }
 
 TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
@@ -162,11 +167,7 @@ TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
   EXPECT_TRUE(program.Running());
   EXPECT_NE(program.ShownWindow(kWizardCaption), nullptr);
 
-  program.Click(wizard::kCancel);
-  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdQuit);
-  EXPECT_TRUE(program.WaitExit());
+  CancelThenQuit(program);
 }
 
 }  // namespace
