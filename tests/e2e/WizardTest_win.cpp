@@ -18,11 +18,18 @@ bool OpenWizard(Program& program) {
   return program.WaitWindow(kWizardCaption) != nullptr;
 }
 
+// Once the wizard has closed, the main window takes input again with the focus
+// back on the button that opened the wizard.
+bool BackInTheMainWindow(Program& program) {
+  if (!program.WaitWindow(kMainCaption)) return false;
+  return WaitUntil([&] { return program.FocusedId() == main_window::kCmdBufWiz; });
+}
+
 // Cancel closes the wizard, and the main window's quit button ends the program.
 void CancelThenQuit(Program& program) {
   program.Click(wizard::kCancel);
   EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  ASSERT_TRUE(BackInTheMainWindow(program));
   program.Click(main_window::kCmdQuit);
   EXPECT_TRUE(program.WaitExit());
 }
@@ -30,7 +37,7 @@ void CancelThenQuit(Program& program) {
 // Once the wizard has closed without OK: the main window takes input again, the
 // wizard counts as not run, and quitting leaves the file as it was.
 void ExpectNotRunThenQuit(Program& program, const ClientFolder& folder) {
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  ASSERT_TRUE(BackInTheMainWindow(program));
   program.Click(main_window::kCmdWrite);
   EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
   program.AnswerBox(answer::kYes);

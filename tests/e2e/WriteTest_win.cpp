@@ -122,6 +122,7 @@ TEST(Write, TheWizardEstimatesFromTheEntriesChosen) {
   EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
 
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdBufWiz; }));
   program.Click(kCmdWrite);
   ExpectSuccessAndEnd(program);
   // RC5 1950 and OGR 10 estimated; OGR comes first, so only its threshold is kept.
