@@ -31,6 +31,7 @@ class ClientFolder {
   // Keeps vrelk.ini open: no write can replace or change it meanwhile.
   void LockIni(Hold hold = Hold::OthersMayRead);
   void UnlockIni();
+  void SetIniReadOnly(bool readOnly);  // the file's read-only attribute
 
  private:
   std::wstring path_;

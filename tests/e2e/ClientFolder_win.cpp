@@ -102,6 +102,10 @@ void ClientFolder::LockIni(Hold hold) {
   if (h != INVALID_HANDLE_VALUE) lock_ = h;
 }
 
+void ClientFolder::SetIniReadOnly(bool readOnly) {
+  EXPECT_TRUE(SetFileAttributesW(ini().c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+}
+
 void ClientFolder::UnlockIni() {
   if (lock_) CloseHandle(static_cast<HANDLE>(lock_));
   lock_ = nullptr;

@@ -2,6 +2,7 @@
 // leaves in the file (golden files under tests/data/e2e/written/).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/win/WideText.h"
@@ -29,6 +30,7 @@ const std::string kWizardNotRun =
 constexpr const char* kFailedTitle = "書き込めなかったにゅ";
 constexpr const char* kAdvice = "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。";
 constexpr const char* kInUse = "ほかのプログラムがファイルを使ってるにゅ。";
+constexpr const char* kReadOnly = "ファイルが読み取り専用になってるにゅ。";
 constexpr const char* kRefusedByWindows = "Windowsに書き込みを断られたにゅ。";
 constexpr const char* kUnreadableAtStart = "起動したときに読めなかったから、上書きしないでおいたにゅ。";
 
@@ -145,26 +147,42 @@ TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
 }
 
-TEST(Write, ARefusedWriteIsReportedAndCanBeRepeated) {
-  ClientFolder folder("permanent-rc5-first.ini");
-  Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  folder.LockIni();
-  program.Click(kCmdWrite);
-  const std::string text = program.WaitBox(kFailedTitle);
-  // Named as held by another program once the file store tells it from other refusals.
-  EXPECT_TRUE(text == WriteFailed(folder, kInUse) || text == WriteFailed(folder, kRefusedByWindows))
-      << text;
-  program.AnswerBox(answer::kOk);
-  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
-  program.WaitIdle();
-  EXPECT_TRUE(program.Running()) << "the window stays for another try";
-  folder.UnlockIni();
-  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+// Each refusal is named; the window stays, and once the cause is mended the
+// same write goes through. A cause the file store cannot tell yet comes as
+// Windows' refusal.
+TEST(Write, ARefusedWriteNamesItsCauseAndCanBeRepeated) {
+  struct Row {
+    const char* name;
+    std::function<void(ClientFolder&)> refuse, mend;
+    const char* cause;
+  };
+  const Row rows[] = {
+      {"held open by another program", [](ClientFolder& f) { f.LockIni(); },
+       [](ClientFolder& f) { f.UnlockIni(); }, kInUse},
+      {"read-only", [](ClientFolder& f) { f.SetIniReadOnly(true); },
+       [](ClientFolder& f) { f.SetIniReadOnly(false); }, kReadOnly},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("permanent-rc5-first.ini");
+    Program program(folder);
+    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+    row.refuse(folder);
+    program.Click(kCmdWrite);
+    const std::string text = program.WaitBox(kFailedTitle);
+    EXPECT_TRUE(text == WriteFailed(folder, row.cause) || text == WriteFailed(folder, kRefusedByWindows))
+        << text;
+    program.AnswerBox(answer::kOk);
+    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
+    program.WaitIdle();
+    EXPECT_TRUE(program.Running()) << "the window stays for another try";
+    row.mend(folder);
+    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
 
-  program.Click(kCmdWrite);
-  ExpectSuccessAndEnd(program);
-  EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+    program.Click(kCmdWrite);
+    ExpectSuccessAndEnd(program);
+    EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+  }
 }
 
 // A file that no one else could open at start-up is never written over later,
