@@ -105,8 +105,8 @@ TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
   std::filesystem::create_directory(p.folder() / "vrelk.ini");
   p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
   p.Play({input::Click("cmdMain", 0)});
-  ExpectFailureNaming(p, {FailureCause::InUse, FailureCause::ReadOnly, FailureCause::Unreadable,
-                          FailureCause::Other});
+  // What lies at the file's path cannot be read as the file to change.
+  ExpectFailureNaming(p, {FailureCause::Unreadable});
   EXPECT_FALSE(p.ended());
   EXPECT_TRUE(p.form().shown());
   EXPECT_TRUE(std::filesystem::is_directory(p.folder() / "vrelk.ini"));
