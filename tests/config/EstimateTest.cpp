@@ -37,6 +37,21 @@ TEST(Estimate, ProducingPowerAndThresholds) {
       {5, 400, -3, -46, 0, 0, 5},        // negative hours: nothing to buffer
       {0, 8388608, 1, 110812, 221624, 697, 1394},  // 110812.5 rounds to the even 110812
       {2, 1000, 24, 1062, 2124, 4, 8},   // 1062.2; OGR 3.655
+      // Every family at 3000 MHz for 24 hours: each rate of the table shows.
+      {0, 3000, 24, 951, 1902, 6, 12},   // 951.11; OGR 5.98
+      {1, 3000, 24, 1294, 2588, 8, 16},  // 1293.90; OGR 7.98
+      {2, 3000, 24, 3186, 6372, 11, 22}, // 3186.46; OGR 10.97
+      {3, 3000, 24, 2288, 4576, 9, 18},  // 2288.46; OGR 8.97
+      {4, 3000, 24, 1526, 3052, 11, 22}, // 1525.64; OGR 10.97
+      {5, 3000, 24, 2742, 5484, 13, 26}, // 2742.29; OGR 13.16
+      {6, 3000, 24, 2926, 5852, 15, 30}, // 2925.75; OGR 15.15
+      {7, 3000, 24, 1255, 2510, 8, 16},  // 1255.27; OGR 7.98
+      {8, 3000, 24, 193, 386, 1, 5},     // 193.12; OGR 1.00, doubled 2
+      {1, 185, 3, 10, 0, 0, 5},          // 9.97: doubled exactly 20, still not worth buffering
+      {1, 2000, 12, 431, 862, 3, 6},     // OGR 2.66: doubled 6, above the floor of 5
+      // 4000 x 340625 x 13 x 3600 / 1.3e11 is exactly 490.5, which goes to the even 490;
+      // dividing any earlier makes it 490.50000000000006, which would give 491.
+      {1, 340625, 13, 79577, 159154, 490, 980},
   };
   config_test::ClientFolder client;
   auto conf = client.Make();
@@ -59,6 +74,10 @@ TEST(Estimate, AbsurdInputsSaturateInsteadOfOverflowing) {
       {0, 2000000000, 1, 26419759, 52839518, 166154, 332308},
       {6, kMin, kMax, kMin, 0, kMin, 5},
       {6, kMin, kMin, kMax, kMax, kMax, kMax},
+      // OGR: the product 2.29014093555e20 is not a double; rounded in the order the
+      // estimate multiplies, it gives 1761646873.4999998 instead of the exact ...873.5,
+      // so a more precise or reordered computation would answer 1761646874.
+      {6, 892842470, 9375, kMax, kMax, 1761646873, kMax},
   };
   config_test::ClientFolder client;
   auto conf = client.Make();

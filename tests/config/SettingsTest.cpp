@@ -21,9 +21,12 @@ TEST(ProjectPriority, SplitsIntoFourItemsAndFindsBothProjects) {
       {"DES,CSC,OGR,RC5", true, 2, 3},
       {"DES,CSC,RC5,OGR", true, 3, 2},
       {"des,csc,ogr-25,rc5-64", true, 2, 3},
+      {"rc5-64,ogr-25,des,csc", true, 1, 0},  // letter case is ignored wherever the items stand
+      {"dEs,oGr,Rc5,csc", true, 1, 2},
       {"OGR,OGR,RC5,DES", true, 0, 2},   // the earliest match wins
       {"RC5OGR,DES,CSC,X", true, 0, 3},  // both words in one item count as OGR; RC5 keeps its value
       {"DES,CSC,OGR,XYZ", true, 2, 3},   // no RC5 item: its position stays
+      {"DES,CSC,XYZ,OGR", true, 3, 3},   // ... and may equal OGR's (OGR then counts as first)
       {",,,", true, 2, 3},               // four empty items are four items
       {"RC5,OGR,DES", false, 2, 3},
       {"RC5,OGR,DES,CSC,X", false, 2, 3},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/config/ConfigTestSupport.h"
 
@@ -78,21 +80,29 @@ TEST(WriteIniSettings, WritesItsKeysAndLeavesEveryOtherByte) {
   }
 }
 
-TEST(WriteIniSettings, DialUpWithAnRc5ResultOfZeroAsksForTheSmallBlockSize) {
+TEST(WriteIniSettings, DialUpBuffersThePreferredProjectAndTakesTheBlockSizeFromRc5) {
   struct Case {
     const char* name;
+    std::vector<std::string> orders;  // chosen one after another; none: the file's OGR,RC5,DES,CSC
     std::int32_t rc5;
+    std::int32_t rc5Written;
+    std::int32_t ogrWritten;
     const char* blocksize;
   };
   const Case cases[] = {
-      {"RC5 result 0: block size 0", 0, "0"},
-      {"RC5 result 100, though OGR is first: block size stays 33", 100, "33"},
+      {"OGR first, RC5 result 0: block size 0", {}, 0, 0, 8, "0"},
+      {"OGR first, RC5 result 100: block size stays 33, though 0 is written", {}, 100, 0, 8, "33"},
+      {"RC5 first, RC5 result 0: block size 0", {"DES,CSC,RC5,OGR"}, 0, 0, 0, "0"},
+      {"RC5 first, RC5 result 152: block size stays 33", {"DES,CSC,RC5,OGR"}, 152, 152, 0, "33"},
+      {"equal positions (OGR 3, RC5 still 3) count as OGR first", {"DES,CSC,OGR,RC5", "DES,CSC,XYZ,OGR"},
+       152, 0, 8, "33"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClientFolder client;
     client.PutIni(TestData("config/typical.ini"));
     auto conf = client.Make();
+    for (const auto& order : c.orders) conf->SetProjectPriority(order);
     conf->SetNetwork(1);
     conf->SetRc5FetchWorkunitThreshold(c.rc5);
     conf->SetOgrFetchWorkunitThreshold(8);
@@ -100,8 +110,10 @@ TEST(WriteIniSettings, DialUpWithAnRc5ResultOfZeroAsksForTheSmallBlockSize) {
     ASSERT_TRUE(conf->WriteIniSettings(kFullWrite).ok());
     const std::string after = client.Ini();
     EXPECT_NE(after.find(std::string("preferred-blocksize=") + c.blocksize + "\r\n"), std::string::npos) << after;
-    EXPECT_NE(after.find("[rc5]\r\nfetch-workunit-threshold=0\r\n"), std::string::npos) << after;
-    EXPECT_NE(after.find("[ogr]\r\nfetch-workunit-threshold=8\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("[rc5]\r\nfetch-workunit-threshold=" + std::to_string(c.rc5Written) + "\r\n"),
+              std::string::npos) << after;
+    EXPECT_NE(after.find("[ogr]\r\nfetch-workunit-threshold=" + std::to_string(c.ogrWritten) + "\r\n"),
+              std::string::npos) << after;
   }
 }
 
