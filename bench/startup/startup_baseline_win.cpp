@@ -13,43 +13,17 @@
 
 #include <string>
 
+#include "platform/win/WideText.h"
+#include "toolkit/win32/ControlStyle.h"
+#include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/FormFont.h"
-#include "toolkit/win32/WideText.h"
 #include "ui/frmMainLayout.h"
 
 namespace {
 
-using toolkit::ControlKind;
+using platform::win::Widen;
 using toolkit::ControlSpec;
-using toolkit::win32::Widen;
-namespace flags = toolkit::flags;
-
-struct Style {
-  const wchar_t* className;
-  DWORD style;
-  DWORD exStyle;
-};
-
-Style StyleFor(const ControlSpec& spec) {
-  constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
-  switch (spec.kind) {
-    case ControlKind::Label:
-      return {L"STATIC", child | SS_LEFT | ((spec.flags & flags::Wrap) ? 0u : SS_LEFTNOWORDWRAP), 0};
-    case ControlKind::TextBox:
-      return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Frame:
-      return {L"BUTTON", child | BS_GROUPBOX, 0};
-    case ControlKind::OptionButton:
-      return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};
-    case ControlKind::CheckBox:
-      return {L"BUTTON", child | WS_TABSTOP | BS_CHECKBOX | BS_MULTILINE, 0};
-    case ControlKind::CommandButton:
-      return {L"BUTTON", child | WS_TABSTOP | ((spec.flags & flags::Default) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
-    case ControlKind::DropDownList:
-      return {L"COMBOBOX", child | WS_TABSTOP | CBS_DROPDOWNLIST, 0};
-  }
-  return {L"STATIC", child, 0};
-}
+using toolkit::win32::StyleFor;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_DESTROY) {
@@ -81,9 +55,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   HWND window = CreateWindowExW(0, L"StartupBaseline", L"startup baseline", style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, nullptr);
-  UINT dpi = GetDpiForWindow(window);
-  if (dpi == 0) dpi = 96;
-  HFONT font = toolkit::win32::CreateFormFont(form.font, dpi);
+  const UINT dpi = toolkit::win32::dpi::Of(window);
+  HFONT font = toolkit::win32::CreateFormFont(form.font, dpi, {});
   HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
                               nullptr, instance, nullptr);
@@ -97,10 +70,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         top += frame.rect.top;
       }
     }
-    const Style s = StyleFor(spec);
+    const toolkit::win32::NativeStyle s = StyleFor(spec);
     const RECT place{Px(left, dpi), Px(top, dpi), Px(spec.rect.width, dpi), Px(spec.rect.height, dpi)};
     HWND control = CreateWindowExW(
-        s.exStyle, s.className, Widen(spec.caption).c_str(), placeLater ? s.style & ~WS_VISIBLE : s.style,
+        s.exStyle, s.className, Widen(spec.caption).c_str(), placeLater ? s.style : s.style | WS_VISIBLE,
         placeLater ? 0 : place.left, placeLater ? 0 : place.top, placeLater ? 0 : place.right,
         placeLater ? 0 : place.bottom, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         instance, nullptr);
@@ -130,7 +103,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ++id;
   }
   RECT frame{0, 0, Px(form.clientWidth, dpi), Px(form.clientHeight, dpi)};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  toolkit::win32::dpi::AdjustFrame(frame, style, 0, dpi);
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window, SW_SHOW);

@@ -3,34 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/WideText.h"
 #include "toolkit/win32/ControlIds.h"
-#include "toolkit/win32/FormFont.h"
+#include "toolkit/win32/ControlStyle.h"
+#include "toolkit/win32/Dpi.h"
+#include "toolkit/win32/DropDown.h"
+#include "toolkit/win32/FormClass.h"
 #include "toolkit/win32/OpenWindows.h"
-#include "toolkit/win32/WideText.h"
 
 namespace toolkit::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"rozaZIDI.Form";
-constexpr int kAppIconId = 1;  // the executable's icon resource
-constexpr int kMaxVisibleItems = 12;
+using platform::win::Narrow;
+using platform::win::Widen;
 
-ATOM RegisterFormClass() {
-  static ATOM atom = [] {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window, once `this` is known
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kAppIconId));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassExW(&wc);
-  }();
-  return atom;
-}
+constexpr int kMaxTipWidthTwips = 6000;
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -38,68 +25,43 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
-struct NativeStyle {
-  const wchar_t* className;
-  DWORD style;
-  DWORD exStyle;
+// While the window does what the model says, the notifications it raises are
+// not the user's doing.
+class Mirroring {
+ public:
+  explicit Mirroring(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~Mirroring() { flag_ = was_; }
+  Mirroring(const Mirroring&) = delete;
+  Mirroring& operator=(const Mirroring&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
 };
-
-NativeStyle StyleFor(const ControlSpec& spec) {
-  using namespace toolkit::flags;
-  constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
-  switch (spec.kind) {
-    case ControlKind::Label:
-      return {L"STATIC", child | SS_LEFT | ((spec.flags & Wrap) ? 0u : SS_LEFTNOWORDWRAP), 0};
-    case ControlKind::TextBox:
-      return {L"EDIT",
-              child | WS_TABSTOP | ES_AUTOHSCROLL | ((spec.flags & RightAlign) ? ES_RIGHT : ES_LEFT),
-              WS_EX_CLIENTEDGE};
-    case ControlKind::Frame:
-      return {L"BUTTON", child | BS_GROUPBOX, 0};
-    case ControlKind::OptionButton:
-      // Not automatic: the model decides which option is selected.
-      return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};
-    case ControlKind::CheckBox:
-      return {L"BUTTON", child | WS_TABSTOP | BS_CHECKBOX | BS_MULTILINE, 0};
-    case ControlKind::CommandButton:
-      return {L"BUTTON",
-              child | WS_TABSTOP | ((spec.flags & Default) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
-    case ControlKind::DropDownList:
-      return {L"COMBOBOX", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
-  }
-  return {L"STATIC", child, 0};
-}
-
-UINT WindowDpi(HWND hwnd) {
-  const UINT dpi = hwnd ? GetDpiForWindow(hwnd) : GetDpiForSystem();
-  return dpi ? dpi : 96;
-}
 
 }  // namespace
 
 FormWindow::FormWindow(Form& form, OpenWindows& windows, HWND owner)
     : form_(form), windows_(windows) {
-  RegisterFormClass();
   const FormSpec& spec = form.spec();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (owner ? 0 : WS_MINIMIZEBOX);
-  hwnd_ = CreateWindowExW(0, kWindowClass, Widen(spec.caption).c_str(), style, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 100, 100, owner, nullptr, GetModuleHandleW(nullptr),
-                          nullptr);
+  // WM_NCCREATE hands `this` to the window procedure and sets hwnd_.
+  CreateWindowExW(0, FormClass(&FormWindow::WindowProc), Widen(spec.caption).c_str(), style,
+                  CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr,
+                  GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::WindowProc));
   windows_.Add(*this);
 
-  dpi_ = WindowDpi(hwnd_);
-  font_ = CreateFormFont(spec.font, dpi_);
+  dpi_ = dpi::Of(hwnd_);
+  font_ = CreateFont();
   // Everything is built while the window is still hidden, each control in its
   // final state, so that nothing is moved, shown or redrawn twice.
-  CreateToolTip();
+  tips_ = std::make_unique<ToolTips>(hwnd_, Px(kMaxTipWidthTwips));
   CreateControls();
 
   // Centred on the work area of the monitor it opens on.
   RECT frame{0, 0, Px(spec.clientWidth), Px(spec.clientHeight)};
-  AdjustWindowRectExForDpi(&frame, style, FALSE, 0, dpi_);
+  dpi::AdjustFrame(frame, style, 0, dpi_);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -126,11 +88,10 @@ void FormWindow::Destroy() {
   if (!hwnd_) return;
   // Nothing may call back into this object while the windows go away.
   for (Native& n : natives_) RemoveWindowSubclass(n.hwnd, &FormWindow::ControlProc, 0);
-  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  DestroyWindow(hwnd_);
+  DestroyWindow(hwnd_);  // and the tool tip control it owns
   hwnd_ = nullptr;
-  toolTip_ = nullptr;
+  tips_.reset();
   natives_.clear();
   if (font_) DeleteObject(font_);
   font_ = nullptr;
@@ -138,20 +99,12 @@ void FormWindow::Destroy() {
 
 // ---- creation and layout
 
-void FormWindow::CreateToolTip() {
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  if (toolTip_) SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, Px(6000));
-}
-
 void FormWindow::CreateControls() {
   const auto& controls = form_.controls();
   natives_.resize(controls.size());
   // A new child goes below its siblings: frames are created last so that they
   // paint behind the controls they hold (every sibling clips the others).
-  mirroring_ = true;
+  Mirroring mirroring(mirroring_);
   for (bool frames : {false, true}) {
     for (size_t i = 0; i < controls.size(); ++i) {
       const Control& c = *controls[i];
@@ -166,12 +119,14 @@ void FormWindow::CreateControls() {
       SendMessageW(n.hwnd, BM_SETCHECK, BST_CHECKED, 0);
     if (c.kind() == ControlKind::DropDownList) {
       Apply(n);  // its entries and selection
-      if (n.items.empty()) SetDroppedHeight(n);
+      if (n.items.empty()) SizeList(n);
     }
-    AddOwnTip(n);
-    UpdateAreaTip(n);
+    // A control that gets the mouse shows its own tip; the others' come from
+    // areas of the window.
+    if (!PassesMouseThrough(c.kind()) && !c.spec().toolTip.empty())
+      tips_->AddOwn(n.hwnd, Widen(c.spec().toolTip));
   }
-  mirroring_ = false;
+  UpdateAreaTips();
 }
 
 // Made with its place, text, enabling and visibility at once.
@@ -191,43 +146,34 @@ HWND FormWindow::CreateControl(const Control& c) {
   return h;
 }
 
-// An enabled control shows its tip itself.
-void FormWindow::AddOwnTip(const Native& n) {
-  const std::string_view tip = n.control->spec().toolTip;
-  if (!toolTip_ || tip.empty()) return;
-  std::wstring text = Widen(tip);
-  TTTOOLINFOW own{};
-  own.cbSize = sizeof own;
-  own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  own.hwnd = hwnd_;
-  own.uId = reinterpret_cast<UINT_PTR>(n.hwnd);
-  own.lpszText = text.data();
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
+std::vector<CaptionRoom> FormWindow::Captions() const {
+  std::vector<CaptionRoom> rooms;
+  for (const auto& c : form_.controls()) {
+    const RECT r = ControlRect(c->spec());
+    if (auto room = CaptionRoomOf(c->spec(), Widen(c->text()),
+                                  SIZE{r.right - r.left, r.bottom - r.top}, dpi_))
+      rooms.push_back(std::move(*room));
+  }
+  return rooms;
 }
 
-TTTOOLINFOW FormWindow::AreaTool(const Native& n, const RECT& r) const {
-  TTTOOLINFOW area{};
-  area.cbSize = sizeof area;
-  area.uFlags = TTF_SUBCLASS;
-  area.hwnd = hwnd_;
-  area.uId = static_cast<UINT_PTR>(ControlId(n.control->spec().tab));
-  area.rect = r;
-  return area;
-}
+HFONT FormWindow::CreateFont() const { return CreateFormFont(form_.spec().font, dpi_, Captions()); }
 
-// A disabled control passes the mouse to the window, where a tool covering the
-// control's rectangle shows its tip; only disabled controls need one.
-void FormWindow::UpdateAreaTip(Native& n) {
-  const std::string_view tip = n.control->spec().toolTip;
-  if (!toolTip_ || tip.empty()) return;
-  const bool wanted = !n.control->enabled();
-  if (wanted == n.areaTip) return;
-  TTTOOLINFOW area = AreaTool(n, ControlRect(n.control->spec()));
-  std::wstring text = Widen(tip);
-  area.lpszText = text.data();
-  SendMessageW(toolTip_, wanted ? TTM_ADDTOOLW : TTM_DELTOOLW, 0,
-               reinterpret_cast<LPARAM>(&area));
-  n.areaTip = wanted;
+// Where the mouse reaches the window itself: over labels and frames, and over
+// disabled controls. Where a frame's area covers a control's, the control wins.
+void FormWindow::UpdateAreaTips() {
+  if (!tips_) return;
+  std::vector<ToolTips::Area> areas;
+  for (bool frames : {false, true}) {
+    for (const Native& n : natives_) {
+      const Control& c = *n.control;
+      if ((c.kind() == ControlKind::Frame) != frames || c.spec().toolTip.empty()) continue;
+      if (!c.visible() || (!PassesMouseThrough(c.kind()) && c.enabled())) continue;
+      areas.push_back({static_cast<UINT_PTR>(ControlId(c.spec().tab)), ControlRect(c.spec()),
+                       Widen(c.spec().toolTip)});
+    }
+  }
+  tips_->SetAreas(std::move(areas));
 }
 
 int FormWindow::Px(int twips) const { return MulDiv(twips, static_cast<int>(dpi_), 1440); }
@@ -250,46 +196,20 @@ void FormWindow::Layout() {
     const RECT r = ControlRect(n.control->spec());
     SetWindowPos(n.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (n.control->kind() == ControlKind::DropDownList) SetDroppedHeight(n);
-    if (n.areaTip) {
-      TTTOOLINFOW area = AreaTool(n, r);
-      SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&area));
-    }
+    if (n.control->kind() == ControlKind::DropDownList) SizeList(n);
   }
-  if (toolTip_) SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, Px(6000));
+  UpdateAreaTips();
+  if (tips_) tips_->SetMaxWidth(Px(kMaxTipWidthTwips));
 }
 
-// A drop-down list's window height includes its opened list.
-void FormWindow::SetDroppedHeight(Native& n) {
-  const RECT r = ControlRect(n.control->spec());
-  const int field = static_cast<int>(SendMessageW(n.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  const int item = static_cast<int>(SendMessageW(n.hwnd, CB_GETITEMHEIGHT, 0, 0));
-  const int rows = std::clamp(static_cast<int>(n.items.size()), 1, kMaxVisibleItems);
-  const int height = std::max<int>(r.bottom - r.top, field + 8) + rows * item + 2;
-  SetWindowPos(n.hwnd, nullptr, 0, 0, r.right - r.left, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-  // The opened list may be wider than the field, so that long entries show whole.
-  HDC dc = GetDC(n.hwnd);
-  HGDIOBJ old = SelectObject(dc, font_);
-  int widest = 0;
-  for (const std::string& entry : n.items) {
-    const std::wstring text = Widen(entry);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    widest = std::max<int>(widest, size.cx);
-  }
-  SelectObject(dc, old);
-  ReleaseDC(n.hwnd, dc);
-  const int margins = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi_) + 8;
-  SendMessageW(n.hwnd, CB_SETDROPPEDWIDTH,
-               static_cast<WPARAM>(std::max<int>(r.right - r.left, widest + margins)), 0);
+void FormWindow::SizeList(Native& n) {
+  SizeDropDown(n.hwnd, ControlRect(n.control->spec()), n.items, font_, dpi_);
 }
 
 void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   HFONT old = font_;
-  font_ = CreateFormFont(form_.spec().font, dpi_);
+  font_ = CreateFont();
   Layout();
   if (old) DeleteObject(old);
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -338,14 +258,14 @@ void FormWindow::ControlChanged(const Control& c) {
 
 void FormWindow::Apply(Native& n) {
   const Control& c = *n.control;
-  const bool wasMirroring = std::exchange(mirroring_, true);
+  Mirroring mirroring(mirroring_);
   if (c.kind() == ControlKind::DropDownList) {
     if (n.items != c.items()) {
       SendMessageW(n.hwnd, CB_RESETCONTENT, 0, 0);
       for (const std::string& item : c.items())
         SendMessageW(n.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
       n.items = c.items();
-      SetDroppedHeight(n);
+      SizeList(n);
     }
     if (SendMessageW(n.hwnd, CB_GETCURSEL, 0, 0) != c.listIndex())
       SendMessageW(n.hwnd, CB_SETCURSEL, static_cast<WPARAM>(c.listIndex()), 0);
@@ -358,20 +278,27 @@ void FormWindow::Apply(Native& n) {
     if (static_cast<WPARAM>(SendMessageW(n.hwnd, BM_GETCHECK, 0, 0)) != check)
       SendMessageW(n.hwnd, BM_SETCHECK, check, 0);
   }
-  if (!IsWindowEnabled(n.hwnd) != !c.enabled()) EnableWindow(n.hwnd, c.enabled());
-  UpdateAreaTip(n);
+  bool tipsMove = false;
+  if (!IsWindowEnabled(n.hwnd) != !c.enabled()) {
+    EnableWindow(n.hwnd, c.enabled());
+    tipsMove = true;
+  }
   const bool shown = (GetWindowLongW(n.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-  if (shown != c.visible()) ShowWindow(n.hwnd, c.visible() ? SW_SHOWNA : SW_HIDE);
-  mirroring_ = wasMirroring;
+  if (shown != c.visible()) {
+    ShowWindow(n.hwnd, c.visible() ? SW_SHOWNA : SW_HIDE);
+    tipsMove = true;
+  }
+  if (tipsMove) UpdateAreaTips();
 }
 
 void FormWindow::FocusChanged(const Control* c) {
   if (!hwnd_) return;
   HWND target = c ? HandleOf(*c) : hwnd_;
   if (!target) return;
-  mirroring_ = true;
-  if (GetFocus() != target) ::SetFocus(target);
-  mirroring_ = false;
+  {
+    Mirroring mirroring(mirroring_);
+    if (GetFocus() != target) ::SetFocus(target);
+  }
   ShowDefaultButton();
   // Windows selects the whole text of a box reached by Tab or an access key, and
   // of the box a window opens with.
@@ -402,6 +329,11 @@ void FormWindow::RestoreFocus() {
 // ---- view to model
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* created = reinterpret_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    created->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   return self->OnMessage(msg, wp, lp);

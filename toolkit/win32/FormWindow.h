@@ -5,11 +5,14 @@
 // toolkit's message loop.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/win32/FormFont.h"
+#include "toolkit/win32/ToolTips.h"
 #include "toolkit/win32/WinApi.h"
 
 namespace toolkit::win32 {
@@ -46,7 +49,6 @@ class FormWindow final : public FormView {
     Control* control;
     HWND hwnd;
     std::vector<std::string> items;  // what the list shows, to spot changes
-    bool areaTip = false;            // the window holds the tool of its rectangle
   };
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -56,25 +58,24 @@ class FormWindow final : public FormView {
   LRESULT OnCommand(UINT code, HWND from);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
 
-  void CreateToolTip();
   void CreateControls();
   HWND CreateControl(const Control& c);
-  void AddOwnTip(const Native& n);
-  void UpdateAreaTip(Native& n);
-  TTTOOLINFOW AreaTool(const Native& n, const RECT& r) const;
+  HFONT CreateFont() const;
+  std::vector<CaptionRoom> Captions() const;
+  void UpdateAreaTips();
   void Layout();
   RECT ControlRect(const ControlSpec& spec) const;  // pixels, in the client area
   int Px(int twips) const;
   void Apply(Native& n);
   void ShowDefaultButton();
-  void SetDroppedHeight(Native& n);
+  void SizeList(Native& n);
   Native* NativeOf(const Control& c);
   const Native* NativeOf(HWND hwnd) const;
 
   Form& form_;
   OpenWindows& windows_;
   HWND hwnd_ = nullptr;
-  HWND toolTip_ = nullptr;
+  std::unique_ptr<ToolTips> tips_;
   HFONT font_ = nullptr;
   UINT dpi_ = 96;
   std::vector<Native> natives_;  // in the order of form.controls()

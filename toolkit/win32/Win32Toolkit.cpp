@@ -6,7 +6,7 @@
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/InputFilter.h"
 #include "toolkit/win32/OpenWindows.h"
-#include "toolkit/win32/WideText.h"
+#include "platform/win/WideText.h"
 #include "toolkit/win32/WinApi.h"
 
 namespace toolkit {
@@ -77,8 +77,8 @@ void Win32Toolkit::Run() {
 int Win32Toolkit::MessageBox(std::string_view text, std::string_view title, int style) {
   FormWindow* owner = impl_->windows.Active();
   HWND ownerHwnd = owner ? owner->hwnd() : nullptr;
-  const int answer = MessageBoxW(ownerHwnd, win32::Widen(text).c_str(),
-                                 win32::Widen(title).c_str(), static_cast<UINT>(style));
+  const int answer = MessageBoxW(ownerHwnd, platform::win::Widen(text).c_str(),
+                                 platform::win::Widen(title).c_str(), static_cast<UINT>(style));
   // A box leaves the focus on its owner's frame; put it back on the control.
   if (FormWindow* back = impl_->windows.Find(ownerHwnd)) back->RestoreFocus();
   return answer;

@@ -1,10 +1,13 @@
-// The Windows headers as this back end uses them: Windows 10 declarations (the
-// per-monitor DPI functions), the common controls, and no MessageBox macro, which
-// would rename Toolkit::MessageBox.
+// The Windows headers as this back end uses them: Windows 7 declarations (what is
+// newer is looked up at run time, see Dpi.h), the common controls, and no
+// MessageBox macro, which would rename Toolkit::MessageBox.
 #pragma once
 
 #ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0A00
+#define _WIN32_WINNT 0x0601
+#endif
+#ifndef WINVER
+#define WINVER _WIN32_WINNT
 #endif
 #include <windows.h>
 #include <commctrl.h>
