@@ -1,5 +1,6 @@
 // The main window at 144 DPI: the layout in twips is scaled to the screen, not
-// drawn at 96 DPI's pixel sizes.
+// drawn at 96 DPI's pixel sizes; also the way older Windows versions give the
+// DPI, with the functions Windows 10 added hidden from the program.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -48,13 +49,28 @@ RECT ClientRectOf(HWND window, HWND control) {
   return r;
 }
 
+// Set while the program starts, it hides the per-window DPI functions.
+class OldDpiApi {
+ public:
+  explicit OldDpiApi(bool on) : on_(on) {
+    if (on_) SetEnvironmentVariableW(L"ROZAZIDI_TEST_OLD_DPI_API", L"1");
+  }
+  ~OldDpiApi() {
+    if (on_) SetEnvironmentVariableW(L"ROZAZIDI_TEST_OLD_DPI_API", nullptr);
+  }
+
+ private:
+  bool on_;
+};
+
 TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
-  ClientFolder folder("permanent-rc5-first.ini");
-  WindowHandle shown = nullptr;
-  {
+  for (bool oldApi : {false, true}) {
+    SCOPED_TRACE(oldApi ? "system DPI from the screen (Windows 7)" : "DPI per window");
+    ClientFolder folder("permanent-rc5-first.ini");
     UserDpi dpi(144);
+    OldDpiApi old(oldApi);
     Program program(folder);
-    shown = program.WaitWindow(kMainCaption);
+    WindowHandle shown = program.WaitWindow(kMainCaption);
     ASSERT_NE(shown, nullptr);
     HWND window = static_cast<HWND>(shown);
     RECT client{};
@@ -82,10 +98,31 @@ TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
     // The last controls may still be painting when the window first shows.
     program.WaitIdle();
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Program::Screenshot("main-window-144dpi");
+    Program::Screenshot(oldApi ? "main-window-144dpi-windows7" : "main-window-144dpi");
     program.Click(kCmdQuit);
     EXPECT_TRUE(program.WaitExit());
   }
+}
+
+// For a look at the wizard as scaled: its screenshot.
+TEST(Dpi, At144TheWizardOpensScaled) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  UserDpi dpi(144);
+  Program program(folder);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  program.Click(kCmdBufWiz);
+  HWND wizard = static_cast<HWND>(program.WaitWindow(kWizardCaption));
+  ASSERT_NE(wizard, nullptr);
+  RECT client{};
+  GetClientRect(wizard, &client);
+  EXPECT_EQ(client.right, MulDiv(5640, 144, 1440));
+  EXPECT_EQ(client.bottom, MulDiv(3744, 144, 1440));
+  // The last controls may still be painting when the window first shows.
+  program.WaitIdle();
+  RedrawWindow(wizard, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Program::Screenshot("buffer-wizard-144dpi");
+  program.PressKey(key::kEscape);
+  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
 }
 
 }  // namespace
