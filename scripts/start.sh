@@ -50,7 +50,10 @@ for _ in $(seq 1 300); do
   fi
   sleep 0.1
 done
-sleep 1  # let the controls paint
+# Wine places its pointer when the desktop opens, maybe over a control: move it
+# off the window again, so that no tool tip is in the picture.
+xdotool mousemove 1020 760 2>/dev/null || true
+sleep 1  # let the controls paint and a tip that was showing go
 mkdir -p build
 import -window root -crop 1024x768+0+0 +repage build/screenshot-main.png
 if [ "$shown" = yes ]; then

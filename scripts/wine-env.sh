@@ -18,24 +18,31 @@ wine_prefix_ready() {
     wineserver -w
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d rozazidi /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v rozazidi /d 1024x768 /f >/dev/null 2>&1
-    # Title bars and message boxes use "MS Shell Dlg", which a Japanese prefix
-    # maps to the missing "MS UI Gothic": make that the proportional IPA font,
-    # not the fixed-pitch face Wine would pick. (The English name, so that the
-    # alias does not count as an installed face of its own.)
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-      /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.rozazidi-ready"
   fi
-  wine_fonts_linked
+  wine_fonts_ready
 }
 
-# Wine's own fonts (fonts-wine: Marlett draws the title bar's buttons, Tahoma
-# and the system fonts the rest) lie in a folder this Wine build does not look
-# in; the prefix's font folder, which it searches, links to them.
-wine_fonts_linked() {
+# Once per prefix: the fonts Wine draws its own parts with.
+# - Wine's own fonts (fonts-wine: Marlett draws the title bar's buttons, Tahoma
+#   and the system fonts the rest) lie in a folder this Wine build does not look
+#   in; the prefix's font folder, which it searches, links to them.
+# - Title bars and message boxes ask for "MS Shell Dlg" (a Japanese prefix: "MS
+#   UI Gothic"), which are missing; Wine would take a fixed-pitch face for them.
+#   They become the proportional IPA font, named in English so that the aliases
+#   do not count as installed faces of their own.
+wine_fonts_ready() {
+  [ -f "$WINEPREFIX/.rozazidi-fonts" ] && return 0
   local fonts="$WINEPREFIX/drive_c/windows/Fonts" own=/usr/share/wine/fonts
-  [ -d "$own" ] && [ -d "$fonts" ] || return 0
-  [ -e "$fonts/marlett.ttf" ] && return 0
-  ln -sf "$own"/* "$fonts/"
+  if [ -d "$own" ] && [ -d "$fonts" ]; then
+    ln -sf "$own"/* "$fonts/"
+  fi
+  local face
+  for face in 'MS Shell Dlg' 'MS UI Gothic'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v "$face" /d IPAPGothic /f >/dev/null 2>&1
+  done
+  wineserver -w
+  touch "$WINEPREFIX/.rozazidi-fonts"
 }

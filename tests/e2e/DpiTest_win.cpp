@@ -8,6 +8,7 @@
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/e2e/RealInput.h"
 
 namespace e2e {
 namespace {
@@ -95,6 +96,7 @@ TEST(Dpi, At144TheLayoutIsScaledByOneAndAHalf) {
       EXPECT_EQ(r.right, MulDiv(row.right, 144, 1440));
       EXPECT_EQ(r.bottom, MulDiv(row.bottom, 144, 1440));
     }
+    MovePointer(ScreenPoint{5, 5});  // no tool tip in the picture
     // The last controls may still be painting when the window first shows.
     program.WaitIdle();
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -117,10 +119,22 @@ TEST(Dpi, At144TheWizardOpensScaled) {
   GetClientRect(wizard, &client);
   EXPECT_EQ(client.right, MulDiv(5640, 144, 1440));
   EXPECT_EQ(client.bottom, MulDiv(3744, 144, 1440));
+  MovePointer(ScreenPoint{5, 5});  // no tool tip in the picture
   // The last controls may still be painting when the window first shows.
   program.WaitIdle();
   RedrawWindow(wizard, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   Program::Screenshot("buffer-wizard-144dpi");
+  // The opened list, as wide as its longest entry.
+  HWND list = static_cast<HWND>(program.Control(wizard::kCboCpu));
+  program.PressKey(key::kDown, key::kAlt);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+  // The list may still be painting when it reports itself open.
+  program.WaitIdle();
+  if (HWND opened = FindWindowW(L"ComboLBox", nullptr))
+    RedrawWindow(opened, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Program::Screenshot("buffer-wizard-144dpi-list");
+  program.PressKey(key::kEscape);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
   program.PressKey(key::kEscape);
   EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
 }
