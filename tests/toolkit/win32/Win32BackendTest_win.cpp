@@ -29,11 +29,11 @@ const toolkit::FormSpec kDemo{
     2880,
     {"ＭＳ Ｐゴシック", 10.2, 400, 128},
     {
-        {"lblName", toolkit::kNoIndex, ControlKind::Label, "名前(&N):", {120, 120, 1200, 300}, 0, "", "", flags::Transparent},
+        {"lblName", toolkit::kNoIndex, ControlKind::Label, "名前(&N):", {120, 120, 1200, 300}, 0, "", "ラベルにゅ", flags::Transparent},
         {"txtName", toolkit::kNoIndex, ControlKind::TextBox, "", {1440, 120, 2400, 300}, 1, "", "名前にゅ", flags::None},
-        {"fraKind", toolkit::kNoIndex, ControlKind::Frame, "種類", {120, 600, 4000, 900}, 2, "", "", flags::None},
+        {"fraKind", toolkit::kNoIndex, ControlKind::Frame, "種類", {120, 600, 4000, 900}, 2, "", "種類にゅ", flags::None},
         {"optKind", 0, ControlKind::OptionButton, "いちご(&M)", {240, 300, 1600, 300}, 3, "fraKind", "", flags::Selected},
-        {"optKind", 1, ControlKind::OptionButton, "さくら(&S)", {2040, 300, 1600, 300}, 4, "fraKind", "", flags::None},
+        {"optKind", 1, ControlKind::OptionButton, "さくら(&S)", {2040, 300, 1600, 300}, 4, "fraKind", "さくらにゅ", flags::None},
         {"cboPick", toolkit::kNoIndex, ControlKind::DropDownList, "", {120, 1620, 2400, 300}, 5, "", "", flags::None},
         {"chkMore", toolkit::kNoIndex, ControlKind::CheckBox, "もっと(&E)", {2640, 1620, 1500, 300}, 6, "", "", flags::None},
         {"cmdOk", toolkit::kNoIndex, ControlKind::CommandButton, "OK", {1440, 2280, 1200, 372}, 7, "", "", flags::Default},
@@ -172,6 +172,34 @@ TEST(Win32Backend, OpensWithTheModelsStateAndFramesBehind) {
   form.Unload();
 }
 
+HWND TipsOf(HWND window) {
+  HWND tips = nullptr;
+  while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) != nullptr)
+    if (GetWindow(tips, GW_OWNER) == window) return tips;
+  return nullptr;
+}
+
+// The tip the window's own tools give at a point of its client area, where the
+// mouse reaches the window itself; "(none)" if none.
+std::wstring WindowTipAt(HWND tips, HWND window, POINT at) {
+  wchar_t text[256] = {};
+  TTHITTESTINFOW hit{};
+  hit.hwnd = window;
+  hit.pt = at;
+  hit.ti.cbSize = sizeof hit.ti;
+  hit.ti.lpszText = text;
+  if (!SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return L"(none)";
+  SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&hit.ti));
+  return text;
+}
+
+POINT CentreIn(HWND window, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // A disabled control passes the mouse to its window: the tip must then come from
 // a tool on the window covering the control, for as long as it stays disabled.
 TEST(Win32Backend, ADisabledControlsTipComesFromItsWindow) {
@@ -181,31 +209,43 @@ TEST(Win32Backend, ADisabledControlsTipComesFromItsWindow) {
   form.Show();
   HWND window = FindDemoWindow();
   ASSERT_NE(window, nullptr);
-  HWND tips = nullptr;
-  while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) != nullptr)
-    if (GetWindow(tips, GW_OWNER) == window) break;
+  HWND tips = TipsOf(window);
   ASSERT_NE(tips, nullptr);
-
-  RECT box{};
-  GetWindowRect(GetDlgItem(window, ControlId(1)), &box);
-  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
-  auto windowTip = [&]() -> std::wstring {
-    static wchar_t text[256];
-    text[0] = L'\0';
-    TTHITTESTINFOW hit{};
-    hit.hwnd = window;
-    hit.pt = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    hit.ti.cbSize = sizeof hit.ti;
-    hit.ti.lpszText = text;
-    if (!SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return L"(none)";
-    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&hit.ti));
-    return text;
-  };
-  EXPECT_EQ(windowTip(), L"名前にゅ") << "disabled when the window opens";
+  const POINT box = CentreIn(window, GetDlgItem(window, ControlId(1)));
+  EXPECT_EQ(WindowTipAt(tips, window, box), L"名前にゅ") << "disabled when the window opens";
   form.SetEnabled(form("txtName"), true);
-  EXPECT_EQ(windowTip(), L"(none)") << "enabled: the box shows its tip itself";
+  EXPECT_EQ(WindowTipAt(tips, window, box), L"(none)") << "enabled: the box shows its tip itself";
   form.SetEnabled(form("txtName"), false);
-  EXPECT_EQ(windowTip(), L"名前にゅ") << "disabled again";
+  EXPECT_EQ(WindowTipAt(tips, window, box), L"名前にゅ") << "disabled again";
+  form.Unload();
+}
+
+// Labels and frames let the mouse through to the window too: their tips come
+// from the window's tools, over the whole frame, and a control the frame holds
+// keeps its own tip there, also while disabled.
+TEST(Win32Backend, LabelsAndFramesTipsComeFromTheWindowAndControlsInFramesWin) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+  HWND tips = TipsOf(window);
+  ASSERT_NE(tips, nullptr);
+  HWND frame = GetDlgItem(window, ControlId(2));
+  RECT f{};
+  GetWindowRect(frame, &f);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&f), 2);
+  const POINT sakura = CentreIn(window, GetDlgItem(window, ControlId(4)));
+
+  EXPECT_EQ(WindowTipAt(tips, window, CentreIn(window, GetDlgItem(window, ControlId(0)))), L"ラベルにゅ");
+  EXPECT_EQ(WindowTipAt(tips, window, POINT{f.left + 1, (f.top + f.bottom) / 2}), L"種類にゅ") << "border";
+  EXPECT_EQ(WindowTipAt(tips, window, POINT{f.left + 20, f.top + 4}), L"種類にゅ") << "caption";
+  EXPECT_EQ(WindowTipAt(tips, window, POINT{f.right - 6, f.bottom - 6}), L"種類にゅ") << "inside";
+  form.SetEnabled(form("optKind", 1), false);
+  EXPECT_EQ(WindowTipAt(tips, window, sakura), L"さくらにゅ") << "the disabled option, not its frame";
+  form.SetEnabled(form("optKind", 1), true);
+  EXPECT_EQ(WindowTipAt(tips, window, sakura), L"種類にゅ")
+      << "enabled, the option takes the mouse itself: the window's tool under it is the frame's";
   form.Unload();
 }
 
