@@ -5,18 +5,21 @@
 //
 // Two switches on the command line make it do as the program's Win32 back end
 // does, to find where start-up time goes: "two-tips" adds a second tool for
-// each control's rectangle (the tip a disabled control shows through its
-// window), "place-later" creates the controls hidden at zero size and then
+// each control's rectangle (the tip a label, a frame or a disabled control
+// shows through its window), "place-later" creates the controls hidden at zero size and then
 // places and shows each one.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/WideText.h"
 #include "toolkit/win32/ControlStyle.h"
 #include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/FormFont.h"
+#include "toolkit/win32/ToolTips.h"
 #include "ui/frmMainLayout.h"
 
 namespace {
@@ -57,9 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                                 CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, nullptr);
   const UINT dpi = toolkit::win32::dpi::Of(window);
   HFONT font = toolkit::win32::CreateFormFont(form.font, dpi, {});
-  HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
-                              nullptr, instance, nullptr);
+  toolkit::win32::ToolTips tips(window, Px(6000, dpi));
+  std::vector<toolkit::win32::ToolTips::Area> areas;
   int id = 100;
   for (const ControlSpec& spec : form.controls) {
     int left = spec.rect.left;
@@ -84,24 +86,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
       ShowWindow(control, SW_SHOWNA);
     }
     if (!spec.toolTip.empty()) {
-      std::wstring text = Widen(spec.toolTip);
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = window;
-      tool.uId = reinterpret_cast<UINT_PTR>(control);
-      tool.lpszText = text.data();
-      SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      tips.AddOwn(control, Widen(spec.toolTip));
       if (twoTips) {
-        tool.uFlags = TTF_SUBCLASS;
-        tool.uId = static_cast<UINT_PTR>(id);
-        GetWindowRect(control, &tool.rect);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&tool.rect), 2);
-        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        areas.push_back({static_cast<UINT_PTR>(id), r, Widen(spec.toolTip)});
       }
     }
     ++id;
   }
+  tips.SetAreas(std::move(areas));
   RECT frame{0, 0, Px(form.clientWidth, dpi), Px(form.clientHeight, dpi)};
   toolkit::win32::dpi::AdjustFrame(frame, style, 0, dpi);
   SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,

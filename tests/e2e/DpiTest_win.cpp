@@ -9,39 +9,14 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/RealInput.h"
+#include "tests/support/UserDpi.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
 
-// The user's DPI setting, which processes read when they start; restored on the
-// way out so that later tests see the usual 96.
-class UserDpi {
- public:
-  explicit UserDpi(DWORD dpi) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-    DWORD size = sizeof old_;
-    hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                   sizeof dpi);
-  }
-  ~UserDpi() {
-    if (hadOld_)
-      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
-                     sizeof old_);
-    else
-      RegDeleteValueW(key_, L"LogPixels");
-    RegCloseKey(key_);
-  }
-
- private:
-  HKEY key_ = nullptr;
-  DWORD old_ = 0;
-  bool hadOld_ = false;
-};
+using test_support::UserDpi;
 
 RECT ClientRectOf(HWND window, HWND control) {
   RECT r{};

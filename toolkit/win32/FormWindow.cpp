@@ -45,15 +45,15 @@ FormWindow::FormWindow(Form& form, OpenWindows& windows, HWND owner)
     : form_(form), windows_(windows) {
   const FormSpec& spec = form.spec();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (owner ? 0 : WS_MINIMIZEBOX);
-  // WM_NCCREATE hands `this` to the window procedure and sets hwnd_.
-  CreateWindowExW(0, FormClass(&FormWindow::WindowProc), Widen(spec.caption).c_str(), style,
-                  CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  // WM_NCCREATE hands `this` to the window procedure, which then knows hwnd_.
+  hwnd_ = CreateWindowExW(0, FormClass(&FormWindow::WindowProc), Widen(spec.caption).c_str(),
+                          style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr,
+                          GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;
   windows_.Add(*this);
 
   dpi_ = dpi::Of(hwnd_);
-  font_ = CreateFont();
+  font_ = MakeFont();
   // Everything is built while the window is still hidden, each control in its
   // final state, so that nothing is moved, shown or redrawn twice.
   tips_ = std::make_unique<ToolTips>(hwnd_, Px(kMaxTipWidthTwips));
@@ -157,7 +157,7 @@ std::vector<CaptionRoom> FormWindow::Captions() const {
   return rooms;
 }
 
-HFONT FormWindow::CreateFont() const { return CreateFormFont(form_.spec().font, dpi_, Captions()); }
+HFONT FormWindow::MakeFont() const { return CreateFormFont(form_.spec().font, dpi_, Captions()); }
 
 // Where the mouse reaches the window itself: over labels and frames, and over
 // disabled controls. Where a frame's area covers a control's, the control wins.
@@ -209,7 +209,7 @@ void FormWindow::SizeList(Native& n) {
 void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   HFONT old = font_;
-  font_ = CreateFont();
+  font_ = MakeFont();
   Layout();
   if (old) DeleteObject(old);
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

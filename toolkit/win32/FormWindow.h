@@ -60,7 +60,7 @@ class FormWindow final : public FormView {
 
   void CreateControls();
   HWND CreateControl(const Control& c);
-  HFONT CreateFont() const;
+  HFONT MakeFont() const;  // fitted to the captions when the face is a fallback
   std::vector<CaptionRoom> Captions() const;
   void UpdateAreaTips();
   void Layout();

@@ -18,6 +18,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
+#include "tests/support/UserDpi.h"
 #include "ui/frmBufSetLayout.h"
 #include "ui/frmMainLayout.h"
 
@@ -161,33 +162,6 @@ TEST(CaptionFit, InOneProcess) {
   ExpectCaptionsFit(ui::frmBufSetLayout(), actual, Env(kFaceSwitch));
 }
 
-// The user's DPI setting, which processes read when they start; restored after.
-class UserDpi {
- public:
-  UserDpi() {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-    DWORD size = sizeof old_;
-    hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-  }
-  void Set(DWORD dpi) {
-    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  ~UserDpi() {
-    if (hadOld_)
-      Set(old_);
-    else
-      RegDeleteValueW(key_, L"LogPixels");
-    RegCloseKey(key_);
-  }
-
- private:
-  HKEY key_ = nullptr;
-  DWORD old_ = 0;
-  bool hadOld_ = false;
-};
-
 DWORD RunChild(DWORD dpi, const std::wstring& face) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -217,7 +191,7 @@ DWORD RunChild(DWORD dpi, const std::wstring& face) {
 
 TEST(CaptionFit, EveryFaceAndDpi) {
   if (!Env(kChildSwitch).empty()) GTEST_SKIP();
-  UserDpi setting;
+  test_support::UserDpi setting;
   for (DWORD dpi : kDpis) {
     setting.Set(dpi);
     for (const wchar_t* face : kFaces) {
