@@ -29,6 +29,9 @@ using toolkit::win32::ControlId;
 
 constexpr wchar_t kChildSwitch[] = L"ROZAZIDI_CAPTION_FIT_DPI";
 constexpr wchar_t kFaceSwitch[] = L"ROZAZIDI_TEST_FALLBACK_FACE";
+constexpr wchar_t kChildArgument[] = L" caption-fit-child";
+
+bool IsChild() { return wcsstr(GetCommandLineW(), kChildArgument) != nullptr; }
 
 // The Japanese faces the test machine installs (scripts/setup.sh).
 const wchar_t* const kFaces[] = {L"IPA Pゴシック", L"VL Pゴシック"};
@@ -152,8 +155,10 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
 
 // The child: both windows at the DPI this process was started with.
 TEST(CaptionFit, InOneProcess) {
+  if (!IsChild()) GTEST_SKIP() << "runs as a child of CaptionFit.EveryFaceAndDpi";
   const std::wstring dpi = Env(kChildSwitch);
-  if (dpi.empty()) GTEST_SKIP() << "runs as a child of CaptionFit.EveryFaceAndDpi";
+  ASSERT_FALSE(dpi.empty()) << "the child was given no DPI";
+  ASSERT_FALSE(Env(kFaceSwitch).empty()) << "the child was given no face";
   HDC screen = GetDC(nullptr);
   const int actual = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
@@ -165,7 +170,8 @@ TEST(CaptionFit, InOneProcess) {
 DWORD RunChild(DWORD dpi, const std::wstring& face) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring commandLine = std::wstring(L"\"") + self + L"\" --gtest_filter=CaptionFit.InOneProcess";
+  std::wstring commandLine =
+      std::wstring(L"\"") + self + L"\" --gtest_filter=CaptionFit.InOneProcess" + kChildArgument;
   SetEnvironmentVariableW(kChildSwitch, std::to_wstring(dpi).c_str());
   SetEnvironmentVariableW(kFaceSwitch, face.c_str());
   STARTUPINFOW si{};
@@ -190,7 +196,7 @@ DWORD RunChild(DWORD dpi, const std::wstring& face) {
 }
 
 TEST(CaptionFit, EveryFaceAndDpi) {
-  if (!Env(kChildSwitch).empty()) GTEST_SKIP();
+  if (IsChild()) GTEST_SKIP();
   test_support::UserDpi setting;
   for (DWORD dpi : kDpis) {
     setting.Set(dpi);
