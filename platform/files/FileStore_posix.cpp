@@ -372,7 +372,10 @@ Status RecoverInterruptedSave(const std::string& path) {
   return FlushFolder(folder);
 }
 
-Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+namespace {
+
+// One save; the caller then clears what earlier crashes left.
+Status Save(const std::string& path, const ContentSource& contents) {
   Status recovered = RecoverInterruptedSave(path);
   if (!recovered.ok()) return recovered;
   std::string target;
@@ -456,9 +459,17 @@ Status ReplaceFileAtomically(const std::string& path, const ContentSource& conte
   }
   Status durable = FlushFolder(folder);
   file.Close();
-  RemoveLeftovers(folder, name);
   if (!durable.ok()) durable.detail = "the file is replaced, but " + durable.detail;
   return durable;
+}
+
+}  // namespace
+
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  Status saved = Save(path, contents);
+  std::string target;
+  if (saved.ok() && TargetOf(path, target).ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  return saved;
 }
 
 }  // namespace platform

@@ -453,7 +453,10 @@ Status RecoverInterruptedSave(const std::string& path) {
   return Status::Ok();
 }
 
-Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+namespace {
+
+// One save; the caller then clears what earlier crashes left.
+Status Save(const std::string& path, const ContentSource& contents) {
   Status recovered = RecoverInterruptedSave(path);
   if (!recovered.ok()) return recovered;
   const std::wstring target = TargetOf(path);
@@ -525,8 +528,18 @@ Status ReplaceFileAtomically(const std::string& path, const ContentSource& conte
     const DWORD now = GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept) SetFileAttributesW(target.c_str(), now | kept);
   }
-  RemoveLeftovers(folder, name);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  Status saved = Save(path, contents);
+  if (saved.ok()) {
+    const std::wstring target = TargetOf(path);
+    RemoveLeftovers(FolderOf(target), NameOf(target));
+  }
+  return saved;
 }
 
 }  // namespace platform

@@ -193,7 +193,7 @@ TEST(Root, PropertiesOfTheFileAreKept) {
       EXPECT_EQ(Attribute(file, row.attribute), "client");
     }
     EXPECT_TRUE(faults::OurTemporaries(file).empty());
-    EXPECT_FALSE(fs::exists(folder / "vrelk.ini.rozazidi-rollback"));
+    EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
   }
 }
 
@@ -250,7 +250,7 @@ TEST(Root, FullDiskDuringAnInPlaceWritePutsTheOldBytesBack) {
   EXPECT_EQ(saved.cause, platform::FailureCause::DiskFull) << saved.detail;
   EXPECT_EQ(test_support::TakeFile(file), old);
   EXPECT_EQ(test_support::TakeFile(folder / "second-name.ini"), old);
-  EXPECT_FALSE(fs::exists(folder / "vrelk.ini.rozazidi-rollback"));
+  EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }
 
