@@ -420,13 +420,7 @@ Status Save(const std::string& path, const ContentSource& contents) {
   };
 
   std::uint64_t written = 0;
-  Status wrote;
-  contents([&](std::string_view piece) {
-    if (!wrote.ok()) return;
-    std::size_t done = 0;
-    wrote = file.WriteAt(written, piece, done);
-    written += done;
-  });
+  Status wrote = files::WritePieces(file, contents, written);
   if (!wrote.ok()) return fail(wrote);
   if (existed) {
     bool allKept = true;

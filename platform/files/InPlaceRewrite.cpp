@@ -93,13 +93,7 @@ Status RewriteInPlace(OpenFile& target, RollbackSlot& slot, const ContentSource&
   }
 
   std::uint64_t written = 0;
-  Status failure;
-  contents([&](std::string_view piece) {
-    if (!failure.ok()) return;
-    std::size_t done = 0;
-    failure = target.WriteAt(written, piece, done);
-    written += done;
-  });
+  Status failure = WritePieces(target, contents, written);
   if (failure.ok()) failure = target.Resize(written);
   if (failure.ok()) failure = target.Flush();
   if (!failure.ok()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/files/FileStore.h"
 #include "platform/status/Failure.h"
 
 namespace platform::files {
@@ -20,6 +21,10 @@ class OpenFile {
   virtual Status Resize(std::uint64_t size) = 0;
   virtual Status Flush() = 0;  // the bytes on the disk
 };
+
+// Writes the pieces of a source into the file from its start; written counts
+// the bytes that went in, also when a write fails part way.
+Status WritePieces(OpenFile& file, const ContentSource& contents, std::uint64_t& written);
 
 // The one rollback copy of a file, beside it under a name of ours. While it is
 // open it is locked, so that no other copy of the program takes it for one a
