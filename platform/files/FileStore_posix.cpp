@@ -216,24 +216,33 @@ class PosixRollbackSlot : public files::RollbackSlot {
       : folder_(std::move(folder)), name_(temp_name::Rollback(name)), mode_(fileMode & 0666) {}
 
   Status Create(std::unique_ptr<OpenFile>& copy) override {
-    const std::string path = folder_ + "/" + name_;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) return Status::Failed(FailureCause::InUse, "another save of the file is under way");
-      return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
-    }
+    // Made and locked under a name of its own first, and given the rollback
+    // name only then (never over another), so that no recovery can take it
+    // for a leftover before it is locked.
+    std::random_device seed;
+    const std::string made = folder_ + "/" + temp_name::Make(name_, seed());
+    const int fd = open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
     auto file = std::make_unique<FdFile>(fd);
+    LockNow(fd);
     // Readable by whoever may read the file, so that whoever starts the
     // program next can put it back.
     fchmod(fd, mode_);
-    if (!LockNow(fd)) {
-      unlink(path.c_str());
-      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    const std::string path = folder_ + "/" + name_;
+    int named = link(made.c_str(), path.c_str());
+    if (named != 0 && errno != EEXIST) {
+      named = renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     }
-    Status named = FlushFolder(folder_);
-    if (!named.ok()) {
+    const int error = errno;
+    unlink(made.c_str());
+    if (named != 0) {
+      if (error == EEXIST) return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      return Failed(CreateCause(error), "cannot name the rollback copy beside the file", error);
+    }
+    Status durable = FlushFolder(folder_);
+    if (!durable.ok()) {
       unlink(path.c_str());
-      return named;
+      return durable;
     }
     copy = std::move(file);
     return Status::Ok();
@@ -348,7 +357,7 @@ Status RecoverInterruptedSave(const std::string& path) {
   if (!TargetOf(path, target).ok()) return Status::Ok();  // the save will say what is wrong
   const std::string folder = FolderOf(target);
   const std::string rollback = folder + "/" + temp_name::Rollback(NameOf(target));
-  FdFile copy(open(rollback.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  FdFile copy(open(rollback.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (copy.fd() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
     return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save", errno);

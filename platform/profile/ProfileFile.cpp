@@ -32,7 +32,7 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   // A save that a crash cut short is undone before anything is read.
   Status recovered = RecoverInterruptedSave(path);
   if (!recovered.ok()) {
-    file.loadStatus_ = Status::Failed(FailureCause::Unreadable, std::move(recovered.detail));
+    file.loadStatus_ = std::move(recovered);
     return file;
   }
   FileRead read = ReadWholeFile(path);
