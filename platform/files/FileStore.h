@@ -13,8 +13,8 @@
 namespace platform {
 
 struct FileRead {
-  Status status;        // not ok when the file exists but could not be read
-  bool found = false;   // false when there is no such file (status is then ok)
+  Status status;       // not ok when the file exists but could not be read
+  bool found = false;  // false when there is no such file (status is then ok)
   std::string bytes;
 };
 

@@ -101,8 +101,8 @@ class FdFile : public OpenFile {
   Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
     done = 0;
     while (done < bytes.size()) {
-      const ssize_t wrote = pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
+      const ssize_t wrote =
+          pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
       if (wrote < 0) {
         if (errno == EINTR) continue;
         return Failed(WriteCause(errno), "cannot write the file", errno);
@@ -141,7 +141,8 @@ Status FlushFolder(const std::string& folder) {
   const int flushed = fsync(fd);
   const int error = errno;
   close(fd);
-  if (flushed != 0 && error != EINVAL) return Failed(WriteCause(error), "cannot flush the folder", error);
+  if (flushed != 0 && error != EINVAL)
+    return Failed(WriteCause(error), "cannot flush the folder", error);
   return Status::Ok();
 }
 
@@ -195,7 +196,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (!temp_name::IsOurs(name, entry->d_name) && !temp_name::IsBackup(name, entry->d_name)) continue;
+    if (!temp_name::IsOurs(name, entry->d_name) && !temp_name::IsBackup(name, entry->d_name))
+      continue;
     const std::string path = folder + "/" + entry->d_name;
     FdFile file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat held {};
@@ -203,7 +205,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
     if (file.fd() < 0 || fstat(file.fd(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
     if (!LockNow(file.fd())) continue;
     // Still the file that was locked, not one made since under the same name.
-    if (lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+    if (lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev) {
       unlink(path.c_str());
     }
   }
@@ -222,7 +225,8 @@ class PosixRollbackSlot : public files::RollbackSlot {
     std::random_device seed;
     const std::string made = folder_ + "/" + temp_name::Make(name_, seed());
     const int fd = open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
+    if (fd < 0)
+      return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
     auto file = std::make_unique<FdFile>(fd);
     LockNow(fd);
     // Readable by whoever may read the file, so that whoever starts the
@@ -236,7 +240,8 @@ class PosixRollbackSlot : public files::RollbackSlot {
     const int error = errno;
     unlink(made.c_str());
     if (named != 0) {
-      if (error == EEXIST) return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      if (error == EEXIST)
+        return Status::Failed(FailureCause::InUse, "another save of the file is under way");
       return Failed(CreateCause(error), "cannot name the rollback copy beside the file", error);
     }
     Status durable = FlushFolder(folder_);
@@ -281,9 +286,11 @@ Status CopyProperties(const std::string& from, const struct stat& old, int to, b
     if (errno != EPERM) return Failed(FailureCause::Other, "cannot keep the owner", errno);
     fchown(to, static_cast<uid_t>(-1), old.st_gid);  // a group of this user's may still be given
     struct stat now {};
-    if (fstat(to, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid) allKept = false;
+    if (fstat(to, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+      allKept = false;
   }
-  if (fchmod(to, old.st_mode & 07777) != 0) return Failed(FailureCause::Other, "cannot keep the permissions", errno);
+  if (fchmod(to, old.st_mode & 07777) != 0)
+    return Failed(FailureCause::Other, "cannot keep the permissions", errno);
 
   ssize_t size = listxattr(from.c_str(), nullptr, 0);
   if (size < 0) {
@@ -329,8 +336,9 @@ FileRead ReadWholeFile(const std::string& path) {
   result.found = true;
   struct stat info {};
   if (fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.status = Status::Failed(FailureCause::Unreadable,
-                                   S_ISDIR(info.st_mode) ? "the path is a folder" : "the path is not a file");
+    result.status =
+        Status::Failed(FailureCause::Unreadable,
+                       S_ISDIR(info.st_mode) ? "the path is a folder" : "the path is not a file");
     return result;
   }
   // Read straight into the result, then on in case the file grew meanwhile.
@@ -339,7 +347,8 @@ FileRead ReadWholeFile(const std::string& path) {
   for (;;) {
     if (filled == result.bytes.size()) result.bytes.resize(filled * 2 + 65536);
     std::size_t got = 0;
-    Status read = file.ReadAt(filled, result.bytes.data() + filled, result.bytes.size() - filled, got);
+    Status read =
+        file.ReadAt(filled, result.bytes.data() + filled, result.bytes.size() - filled, got);
     if (!read.ok()) {
       result.status = read;
       result.bytes.clear();
@@ -360,7 +369,8 @@ Status RecoverInterruptedSave(const std::string& path) {
   FdFile copy(open(rollback.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (copy.fd() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
-    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save", errno);
+    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
+                  errno);
   }
   if (!LockNow(copy.fd())) {
     return Status::Failed(FailureCause::InUse, "another save of the file is under way");
@@ -376,7 +386,8 @@ Status RecoverInterruptedSave(const std::string& path) {
     return restored;
   }
   if (unlink(rollback.c_str()) != 0) {
-    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save", errno);
+    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                  errno);
   }
   return FlushFolder(folder);
 }
@@ -395,11 +406,14 @@ Status Save(const std::string& path, const ContentSource& contents) {
   const bool existed = stat(target.c_str(), &old) == 0;
   if (existed) {
     if (S_ISDIR(old.st_mode)) return Status::Failed(FailureCause::Other, "the path is a folder");
-    if (!S_ISREG(old.st_mode)) return Status::Failed(FailureCause::Other, "the path is not an ordinary file");
+    if (!S_ISREG(old.st_mode))
+      return Status::Failed(FailureCause::Other, "the path is not an ordinary file");
     // Renaming over a file needs only the folder's permission; a file that is
     // read-only (or immutable) must stay as it is all the same.
-    if (access(target.c_str(), W_OK) != 0) return Failed(FailureCause::ReadOnly, "the file is read-only", errno);
-    if ((old.st_mode & 0222) == 0) return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
+    if (access(target.c_str(), W_OK) != 0)
+      return Failed(FailureCause::ReadOnly, "the file is read-only", errno);
+    if ((old.st_mode & 0222) == 0)
+      return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
   } else if (errno == ENOTDIR) {
     return Failed(FailureCause::FolderMissing, "cannot reach the file", errno);
   } else if (errno != ENOENT) {
@@ -457,8 +471,10 @@ Status Save(const std::string& path, const ContentSource& contents) {
     unlink(temp.c_str());
     // A folder that lets this user make files but not replace another's
     // (the sticky bit): the file itself may still be written.
-    if (existed && (error == EACCES || error == EPERM)) return RewriteWhereItIs(target, old, contents);
-    return Failed(error == EBUSY ? FailureCause::InUse : WriteCause(error), "cannot replace the file", error);
+    if (existed && (error == EACCES || error == EPERM))
+      return RewriteWhereItIs(target, old, contents);
+    return Failed(error == EBUSY ? FailureCause::InUse : WriteCause(error),
+                  "cannot replace the file", error);
   }
   Status durable = FlushFolder(folder);
   file.Close();

@@ -39,10 +39,12 @@ std::string Reason(const char* what, DWORD error) {
       reinterpret_cast<wchar_t*>(&message), 0, nullptr);
   std::wstring detail = length > 0 && message != nullptr ? std::wstring(message, length) : L"";
   if (message != nullptr) LocalFree(message);
-  while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r' || detail.back() == L' ')) {
+  while (!detail.empty() &&
+         (detail.back() == L'\n' || detail.back() == L'\r' || detail.back() == L' ')) {
     detail.pop_back();
   }
-  text += " (error " + std::to_string(error) + (detail.empty() ? "" : ": " + win::Narrow(detail)) + ")";
+  text +=
+      " (error " + std::to_string(error) + (detail.empty() ? "" : ": " + win::Narrow(detail)) + ")";
   return text;
 }
 
@@ -145,7 +147,8 @@ class HandleFile : public OpenFile {
   Status Resize(std::uint64_t size) override {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-    if (SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end)) return Status::Ok();
+    if (SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end))
+      return Status::Ok();
     const DWORD error = GetLastError();
     return Failed(WriteCause(error), "cannot set the length of the file", error);
   }
@@ -168,7 +171,8 @@ class HandleFile : public OpenFile {
   // Deleted when closed, by this handle (opened with DELETE access).
   bool DeleteOnClose() {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    return SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
   }
 
  private:
@@ -207,8 +211,8 @@ std::wstring TargetOf(const std::string& path) {
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.ok()) return wide;
   std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
-                                           VOLUME_NAME_DOS);
+  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                           static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
   if (length >= final.size()) {
     final.resize(length + 1);
     length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
@@ -236,7 +240,6 @@ std::wstring TargetOf(const std::string& path) {
 // Files of ours beside the file that match, with their full paths.
 template <typename Visit>
 void ForEachOfOurs(const std::wstring& folder, const std::wstring& name, Visit visit) {
-  const std::string utf8Name = win::Narrow(name);
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW((folder + L"\\" + name + L".rozazidi-*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -275,10 +278,13 @@ Status PutBackBackup(const std::wstring& target) {
   const std::string utf8Name = win::Narrow(name);
   Status result;
   ForEachOfOurs(FolderOf(target), name, [&](const std::string& entry, const std::wstring& path) {
-    if (!temp_name::IsBackup(utf8Name, entry) || GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    if (!temp_name::IsBackup(utf8Name, entry) ||
+        GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return;
     if (!OpenAlone(path).ok()) return;  // a save under way holds it
     if (!MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      result = Failed(FailureCause::Other, "cannot put back the file of an interrupted save", GetLastError());
+      result = Failed(FailureCause::Other, "cannot put back the file of an interrupted save",
+                      GetLastError());
     }
   });
   return result;
@@ -287,17 +293,19 @@ Status PutBackBackup(const std::wstring& target) {
 class WinRollbackSlot : public files::RollbackSlot {
  public:
   explicit WinRollbackSlot(const std::wstring& target)
-      : path_(FolderOf(target) + L"\\" + win::Widen(temp_name::Rollback(win::Narrow(NameOf(target))))),
+      : path_(FolderOf(target) + L"\\" +
+              win::Widen(temp_name::Rollback(win::Narrow(NameOf(target))))),
         name_(win::Narrow(NameOf(path_))) {}
 
   Status Create(std::unique_ptr<OpenFile>& copy) override {
     // Shared for reading only: no other save can take it for a leftover.
-    auto file = std::make_unique<HandleFile>(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                                         FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    auto file = std::make_unique<HandleFile>(
+        CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file->ok()) {
       const DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_SHARING_VIOLATION) {
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+          error == ERROR_SHARING_VIOLATION) {
         return Status::Failed(FailureCause::InUse, "another save of the file is under way");
       }
       return Failed(CreateCause(error), "cannot make a rollback copy beside the file", error);
@@ -308,9 +316,10 @@ class WinRollbackSlot : public files::RollbackSlot {
 
   Status Remove(std::unique_ptr<OpenFile>& copy) override {
     auto* file = static_cast<HandleFile*>(copy.get());
-    Status removed = file->DeleteOnClose()
-                         ? Status::Ok()
-                         : Failed(FailureCause::Other, "cannot remove the rollback copy", GetLastError());
+    Status removed =
+        file->DeleteOnClose()
+            ? Status::Ok()
+            : Failed(FailureCause::Other, "cannot remove the rollback copy", GetLastError());
     copy.reset();
     return removed;
   }
@@ -334,8 +343,8 @@ Status RewriteWhereItIs(const std::wstring& target, const ContentSource& content
 }
 
 DWORD LinkCount(const std::wstring& target) {
-  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   BY_HANDLE_FILE_INFORMATION information{};
   if (!file.ok() || !GetFileInformationByHandle(file.get(), &information)) return 1;
   return information.nNumberOfLinks;
@@ -347,7 +356,8 @@ DWORD LinkCount(const std::wstring& target) {
 Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, bool& again) {
   again = false;
   if (!existed) {
-    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(temp.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return Status::Ok();
     }
     const DWORD error = GetLastError();
@@ -358,7 +368,8 @@ Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, 
   // know (without one, the old file may be left under a name of the system's).
   std::random_device seed;
   const std::wstring backup =
-      FolderOf(target) + L"\\" + win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
+      FolderOf(target) + L"\\" +
+      win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
   if (ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
                    nullptr, nullptr)) {
     DeleteFileW(backup.c_str());
@@ -389,19 +400,21 @@ Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, 
 
 FileRead ReadWholeFile(const std::string& path) {
   FileRead result;
-  HandleFile file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  HandleFile file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return result;
-    result.status = Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
-                           "cannot open the file", error);
+    result.status =
+        Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
+               "cannot open the file", error);
     result.found = true;
     return result;
   }
   result.found = true;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size)) result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (GetFileSizeEx(file.get(), &size))
+    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buffer[65536];
   for (;;) {
     std::size_t got = 0;
@@ -430,12 +443,13 @@ Status RecoverInterruptedSave(const std::string& path) {
     if (error == ERROR_SHARING_VIOLATION) {
       return Status::Failed(FailureCause::InUse, "another save of the file is under way");
     }
-    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save", error);
+    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
+                  error);
   }
   Status restored = files::RestoreFromRollback(copy, [&](std::unique_ptr<OpenFile>& into) {
-    auto file = std::make_unique<HandleFile>(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                         kShareAll, nullptr, OPEN_EXISTING,
-                                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    auto file = std::make_unique<HandleFile>(
+        CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file->ok()) {
       const DWORD error = GetLastError();
       return Failed(WriteCause(error), "cannot open the file", error);
@@ -448,7 +462,8 @@ Status RecoverInterruptedSave(const std::string& path) {
     return restored;
   }
   if (!copy.DeleteOnClose()) {
-    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save", GetLastError());
+    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                  GetLastError());
   }
   return Status::Ok();
 }
@@ -463,11 +478,14 @@ Status Save(const std::string& path, const ContentSource& contents) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Status::Failed(FailureCause::Other, "the path is a folder");
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return Status::Failed(FailureCause::Other, "the path is a folder");
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
   } else {
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return Failed(CreateCause(error), "cannot reach the file", error);
+    if (error != ERROR_FILE_NOT_FOUND)
+      return Failed(CreateCause(error), "cannot reach the file", error);
   }
   // Other names of the file must see the new contents too.
   if (existed && LinkCount(target) > 1) return RewriteWhereItIs(target, contents);
@@ -480,11 +498,13 @@ Status Save(const std::string& path, const ContentSource& contents) {
   DWORD error = 0;
   for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"\\" + win::Widen(temp_name::Make(win::Narrow(name), seed()));
-    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
     error = GetLastError();
     if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
   }
-  if (created == INVALID_HANDLE_VALUE) return Failed(CreateCause(error), "cannot create a file in the folder", error);
+  if (created == INVALID_HANDLE_VALUE)
+    return Failed(CreateCause(error), "cannot create a file in the folder", error);
   HandleFile file(created);
   auto fail = [&](Status failure) {
     file.Close();
@@ -520,7 +540,8 @@ Status Save(const std::string& path, const ContentSource& contents) {
   }
   if (kept != 0) {
     const DWORD now = GetFileAttributesW(target.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept) SetFileAttributesW(target.c_str(), now | kept);
+    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
+      SetFileAttributesW(target.c_str(), now | kept);
   }
   return Status::Ok();
 }

@@ -50,7 +50,8 @@ Status Copy(OpenFile& from, std::uint64_t fromOffset, OpenFile& to, std::uint64_
   counted = 0;
   while (!length || counted < *length) {
     const std::size_t want =
-        length ? static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, *length - counted)) : kBlock;
+        length ? static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, *length - counted))
+               : kBlock;
     std::size_t got = 0;
     Status read = from.ReadAt(fromOffset + counted, buffer.data(), want, got);
     if (!read.ok()) return read;

@@ -37,7 +37,8 @@ std::string AlternatingContents(Side side) {
   return out;
 }
 
-bool FlipFile(const std::string& path, const std::function<void()>& beforeSave, std::size_t pieceSize) {
+bool FlipFile(const std::string& path, const std::function<void()>& beforeSave,
+              std::size_t pieceSize) {
   platform::ProfileFile file = platform::ProfileFile::Load(path);
   if (!file.loadStatus().ok()) return false;
   const Side next = file.ReadText("marker", "side", "") == "A" ? Side::B : Side::A;
@@ -50,9 +51,13 @@ bool FlipFile(const std::string& path, const std::function<void()>& beforeSave, 
   if (beforeSave) beforeSave();
   if (pieceSize == 0) return file.Save().ok();
   const std::string bytes = AlternatingContents(next);
-  return platform::ReplaceFileAtomically(path, [&](const platform::ByteSink& sink) {
-           for (std::size_t at = 0; at < bytes.size(); at += pieceSize) sink(std::string_view(bytes).substr(at, pieceSize));
-         }).ok();
+  return platform::ReplaceFileAtomically(path,
+                                         [&](const platform::ByteSink& sink) {
+                                           for (std::size_t at = 0; at < bytes.size();
+                                                at += pieceSize)
+                                             sink(std::string_view(bytes).substr(at, pieceSize));
+                                         })
+      .ok();
 }
 
 }  // namespace faults

@@ -70,7 +70,8 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
     const char* name;
     faults::SavePath path;
   };
-  for (const Row& row : {Row{"swap", faults::SavePath::Swap}, Row{"hard link, in place", faults::SavePath::InPlace}}) {
+  for (const Row& row : {Row{"swap", faults::SavePath::Swap},
+                         Row{"hard link, in place", faults::SavePath::InPlace}}) {
     SCOPED_TRACE(row.name);
     test_support::TempFolder folder;
     const auto file = folder / "vrelk.ini";
@@ -84,7 +85,8 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
     const int rounds = faults::CrashRounds(40);
     int cutShort = 0;
     const auto startAndKill = [&](int saves, int delay) {
-      const Writer writer = StartWriter(file.string(), row.path == faults::SavePath::InPlace ? "512" : "0");
+      const Writer writer =
+          StartWriter(file.string(), row.path == faults::SavePath::InPlace ? "512" : "0");
       ASSERT_GT(writer.pid, 0) << "the crash writer did not start";
       ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
       std::this_thread::sleep_for(std::chrono::microseconds(delay));

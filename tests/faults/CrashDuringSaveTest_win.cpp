@@ -5,9 +5,8 @@
 // for a second first). Each time the file must be exactly one of its two
 // versions once the next start has read it, with no rollback copy left.
 // ROZAZIDI_CRASH_ROUNDS sets the number of kills (default 20, 8 with a holder).
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -37,7 +36,8 @@ bool StartWriter(const std::wstring& file, const wchar_t* pieceSize, Writer& wri
   startup.hStdOutput = writeEnd;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring command = L"\"" + faults::ProgramBeside(L"crash_writer.exe") + L"\" \"" + file + L"\" " + pieceSize;
+  std::wstring command =
+      L"\"" + faults::ProgramBeside(L"crash_writer.exe") + L"\" \"" + file + L"\" " + pieceSize;
   const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &writer.process);
   CloseHandle(writeEnd);
@@ -72,11 +72,13 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
     Hold hold;
     faults::SavePath path;
     int rounds;
-    int firstKillMicroseconds;  // the in-place write under a holder starts after a second of retries
+    int firstKillMicroseconds;  // the in-place write under a holder starts after a second of
+                                // retries
   };
   const Row rows[] = {
       {"swap", Hold::None, faults::SavePath::Swap, faults::CrashRounds(20), 0},
-      {"hard link, in place", Hold::HardLink, faults::SavePath::InPlace, faults::CrashRounds(20), 0},
+      {"hard link, in place", Hold::HardLink, faults::SavePath::InPlace, faults::CrashRounds(20),
+       0},
       {"holder sharing read and write, in place", Hold::Holder, faults::SavePath::InPlace,
        faults::CrashRounds(8), 1030000},
   };
@@ -101,16 +103,18 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
     const auto startAndKill = [&](int saves, int delay) {
       Writer writer;
       ASSERT_TRUE(StartWriter(file.wstring(), pieces, writer)) << "the crash writer did not start";
-      ASSERT_TRUE(AwaitSave(writer, row.firstKillMicroseconds > 0 ? 1 : saves)) << "the crash writer stopped";
-      SpinMicroseconds(row.firstKillMicroseconds + delay * (row.firstKillMicroseconds > 0 ? 10 : 1));
+      ASSERT_TRUE(AwaitSave(writer, row.firstKillMicroseconds > 0 ? 1 : saves))
+          << "the crash writer stopped";
+      SpinMicroseconds(row.firstKillMicroseconds +
+                       delay * (row.firstKillMicroseconds > 0 ? 10 : 1));
       TerminateProcess(writer.process.hProcess, 9);
       WaitForSingleObject(writer.process.hProcess, INFINITE);
       CloseHandle(writer.process.hThread);
       CloseHandle(writer.process.hProcess);
       CloseHandle(writer.saves);
     };
-    ASSERT_NO_FATAL_FAILURE(
-        faults::KillDuringSaves(file, a, b, row.rounds, row.path, startAndKill, cutShort, otherName));
+    ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, row.rounds, row.path, startAndKill,
+                                                    cutShort, otherName));
     std::printf("%s: %d kills, %d during a save\n", row.name, row.rounds, cutShort);
 
     ASSERT_TRUE(faults::FlipFile(file.string()));

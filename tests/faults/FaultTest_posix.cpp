@@ -46,7 +46,8 @@ platform::Status ProfileWrite(const fs::path& file) {
   return profile.Save();
 }
 
-void ExpectRefusedAndUntouched(const config_test::ClientFolder& client, platform::FailureCause cause) {
+void ExpectRefusedAndUntouched(const config_test::ClientFolder& client,
+                               platform::FailureCause cause) {
   const fs::path file = client.folder() / "vrelk.ini";
   const platform::Status profile = ProfileWrite(file);
   EXPECT_EQ(profile.cause, cause) << profile.detail;
@@ -58,7 +59,9 @@ void ExpectRefusedAndUntouched(const config_test::ClientFolder& client, platform
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }
 
-bool Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+bool Shell(const std::string& command) {
+  return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
 
 TEST(OrdinaryUser, ReadOnlyFileIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores file modes; fault_tests_as_user runs this";
@@ -106,7 +109,8 @@ bool ProfileWriteAsNobody(const fs::path& file, std::string& detail) {
   close(pipeEnds[1]);
   char buffer[512];
   ssize_t got = 0;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) detail.append(buffer, static_cast<std::size_t>(got));
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    detail.append(buffer, static_cast<std::size_t>(got));
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -114,7 +118,8 @@ bool ProfileWriteAsNobody(const fs::path& file, std::string& detail) {
 }
 
 std::string Attribute(const fs::path& file, const std::string& name) {
-  const std::string command = "getfattr --only-values -n " + name + " '" + file.string() + "' 2>/dev/null";
+  const std::string command =
+      "getfattr --only-values -n " + name + " '" + file.string() + "' 2>/dev/null";
   std::string value;
   if (FILE* out = popen(command.c_str(), "r")) {
     char buffer[256];
@@ -134,11 +139,12 @@ bool SetAttribute(const fs::path& file, const std::string& name, const std::stri
 // or the save refused with the file whole.
 TEST(Root, PropertiesOfTheFileAreKept) {
   if (geteuid() != 0) GTEST_SKIP() << "making files of another owner needs root";
-  if (!Shell("command -v setfattr && command -v getfattr")) GTEST_SKIP() << "no setfattr (package attr)";
+  if (!Shell("command -v setfattr && command -v getfattr"))
+    GTEST_SKIP() << "no setfattr (package attr)";
   struct Row {
     const char* name;
-    bool asNobody;        // saved by an ordinary user who does not own the file
-    bool hardLink;        // a second name made with ln
+    bool asNobody;          // saved by an ordinary user who does not own the file
+    bool hardLink;          // a second name made with ln
     const char* attribute;  // an extended attribute set on the file, or none
   };
   const Row rows[] = {
@@ -283,7 +289,8 @@ TEST(SymbolicLink, SaveWritesThroughAndKeepsTheLink) {
       fs::create_symlink(row.linkText, link);
     }
     if (row.targetExists) {
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      fs::permissions(target,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
 
     const platform::Status report = FullWrite(client);

@@ -13,7 +13,8 @@ int wmain(int argc, wchar_t** argv) {
   DWORD share = 0;
   if (std::wcscmp(argv[2], L"r") == 0) share = FILE_SHARE_READ;
   if (std::wcscmp(argv[2], L"rw") == 0) share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  if (std::wcscmp(argv[2], L"rwd") == 0) share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  if (std::wcscmp(argv[2], L"rwd") == 0)
+    share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE file = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <random>
+#include <vector>
 
 #include "platform/profile/ProfileFile.h"
 #include "tests/faults/LeftoverFiles.h"
@@ -58,7 +58,8 @@ void KillDuringSaves(const std::filesystem::path& file, const std::string& a, co
     }
     bool newLeftover = std::filesystem::exists(RollbackCopy(file));
     for (const auto& left : OurTemporaries(file)) {
-      newLeftover = newLeftover || std::find(leftBefore.begin(), leftBefore.end(), left) == leftBefore.end();
+      newLeftover =
+          newLeftover || std::find(leftBefore.begin(), leftBefore.end(), left) == leftBefore.end();
     }
     if (newLeftover) ++cutShort;
     // The next start of the program.

@@ -11,7 +11,8 @@ std::vector<std::filesystem::path> OurTemporaries(const std::filesystem::path& f
   const std::string name = file.filename().string();
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
     const std::string entryName = entry.path().filename().string();
-    if (platform::temp_name::IsOurs(name, entryName) || platform::temp_name::IsBackup(name, entryName)) {
+    if (platform::temp_name::IsOurs(name, entryName) ||
+        platform::temp_name::IsBackup(name, entryName)) {
       found.push_back(entry.path());
     }
   }

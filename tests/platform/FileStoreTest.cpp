@@ -164,7 +164,8 @@ TEST(FileStore, LeftoverTemporariesOfOursAreRemovedByTheNextWrite) {
 #ifndef _WIN32
 
 bool Chattr(const char* flag, const fs::path& path) {
-  const std::string command = std::string("chattr ") + flag + " '" + path.string() + "' 2>/dev/null";
+  const std::string command =
+      std::string("chattr ") + flag + " '" + path.string() + "' 2>/dev/null";
   return std::system(command.c_str()) == 0;
 }
 

@@ -2,9 +2,8 @@
 // what happens: each ends with the new file whole or the old one byte for
 // byte, the right cause reported, and nothing of ours left beside the file
 // (Wine's ReplaceFileW leaves an empty rfXXXX.tmp of its own, allowed for).
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,7 +43,8 @@ std::optional<Identity> IdentityOf(const fs::path& file) {
   const BOOL got = GetFileInformationByHandle(handle, &information);
   CloseHandle(handle);
   if (!got) return std::nullopt;
-  return Identity{information.nFileIndexHigh, information.nFileIndexLow, information.nNumberOfLinks};
+  return Identity{information.nFileIndexHigh, information.nFileIndexLow,
+                  information.nNumberOfLinks};
 }
 
 // Entries beside the file that are neither the file, its second name, nor
@@ -86,13 +86,13 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
        FailureCause::InUse},
       {"holder that lets go after 300 ms", kReadWrite, 300, false, 0, Outcome::Replaced},
       {"hard link", std::nullopt, -1, true, 0, Outcome::InPlace},
-      {"read-only attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_READONLY,
-       Outcome::Refused, FailureCause::ReadOnly},
+      {"read-only attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_READONLY, Outcome::Refused,
+       FailureCause::ReadOnly},
       {"hidden attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_HIDDEN, Outcome::Replaced},
       {"system attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_SYSTEM, Outcome::Replaced},
       {"archive attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_ARCHIVE, Outcome::Replaced},
-      {"not-content-indexed attribute", std::nullopt, -1, false,
-       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, Outcome::Replaced},
+      {"not-content-indexed attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED,
+       Outcome::Replaced},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -126,7 +126,8 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
         });
       }
     }
-    const platform::Status result = platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
+    const platform::Status result =
+        platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
     if (release.joinable()) {
       release.join();
     } else if (holder != INVALID_HANDLE_VALUE) {
