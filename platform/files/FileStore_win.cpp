@@ -430,8 +430,11 @@ FileRead ReadWholeFile(const std::string& path) {
   return result;
 }
 
-Status RecoverInterruptedSave(const std::string& path) {
-  const std::wstring target = TargetOf(path);
+namespace {
+
+// Undoes a save cut short: our backup back under a name a swap left empty,
+// a whole rollback copy back into the file.
+Status Recover(const std::wstring& target) {
   Status backup = PutBackBackup(target);
   if (!backup.ok()) return backup;
   WinRollbackSlot slot(target);
@@ -468,13 +471,9 @@ Status RecoverInterruptedSave(const std::string& path) {
   return Status::Ok();
 }
 
-namespace {
-
-// One save; the caller then clears what earlier crashes left.
-Status Save(const std::string& path, const ContentSource& contents) {
-  Status recovered = RecoverInterruptedSave(path);
-  if (!recovered.ok()) return recovered;
-  const std::wstring target = TargetOf(path);
+// One save, once a save cut short is undone; the caller then clears what
+// earlier crashes left.
+Status Save(const std::wstring& target, const ContentSource& contents) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed) {
@@ -548,12 +547,13 @@ Status Save(const std::string& path, const ContentSource& contents) {
 
 }  // namespace
 
+Status RecoverInterruptedSave(const std::string& path) { return Recover(TargetOf(path)); }
+
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
-  Status saved = Save(path, contents);
-  if (saved.ok()) {
-    const std::wstring target = TargetOf(path);
-    RemoveLeftovers(FolderOf(target), NameOf(target));
-  }
+  const std::wstring target = TargetOf(path);
+  Status saved = Recover(target);
+  if (saved.ok()) saved = Save(target, contents);
+  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;
 }
 
