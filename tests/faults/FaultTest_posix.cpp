@@ -134,9 +134,22 @@ bool SetAttribute(const fs::path& file, const std::string& name, const std::stri
   return Shell("setfattr -n " + name + " -v " + value + " '" + file.string() + "'");
 }
 
+// The file's POSIX ACL as getfacl lists it, without the header.
+std::string Acl(const fs::path& file) {
+  std::string listed;
+  if (FILE* out = popen(("getfacl -c '" + file.string() + "' 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) listed.append(buffer, got);
+    pclose(out);
+  }
+  return listed;
+}
+
 // What a save may not change behind the user's back: owner and group, the
-// other names of a hard-linked file, extended attributes. Each row is kept,
-// or the save refused with the file whole.
+// other names of a hard-linked file, extended attributes and POSIX ACLs. The
+// promise allows a refusal with the file whole; the store keeps every one, and
+// the rows hold it to that.
 TEST(Root, PropertiesOfTheFileAreKept) {
   if (geteuid() != 0) GTEST_SKIP() << "making files of another owner needs root";
   if (!Shell("command -v setfattr && command -v getfattr"))
@@ -146,6 +159,7 @@ TEST(Root, PropertiesOfTheFileAreKept) {
     bool asNobody;          // saved by an ordinary user who does not own the file
     bool hardLink;          // a second name made with ln
     const char* attribute;  // an extended attribute set on the file, or none
+    bool acl = false;       // an ACL entry giving "nobody" read and write (setfacl)
   };
   const Row rows[] = {
       {"another owner, group write, saved by an ordinary user", true, false, nullptr},
@@ -154,6 +168,8 @@ TEST(Root, PropertiesOfTheFileAreKept) {
       {"user attribute", false, false, "user.origin"},
       {"trusted attribute", false, false, "trusted.origin"},
       {"user attribute on another owner's file", true, false, "user.origin"},
+      {"POSIX ACL", false, false, nullptr, true},
+      {"POSIX ACL on another owner's file, saved by an ordinary user", true, false, nullptr, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -163,6 +179,10 @@ TEST(Root, PropertiesOfTheFileAreKept) {
     if (row.hardLink) fs::create_hard_link(file, folder / "second-name.ini");
     if (row.attribute != nullptr && !SetAttribute(file, row.attribute, "client")) {
       std::printf("skipped: this file system keeps no %s\n", row.attribute);
+      continue;
+    }
+    if (row.acl && !Shell("setfacl -m u:nobody:rw '" + file.string() + "'")) {
+      std::printf("skipped: no setfacl (package acl) or no ACLs here\n");
       continue;
     }
     ASSERT_EQ(chown(file.c_str(), 0, 65534), 0);
@@ -182,6 +202,7 @@ TEST(Root, PropertiesOfTheFileAreKept) {
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     const std::string now = test_support::TakeFile(file);
+    EXPECT_TRUE(saved) << detail;
     if (!saved) {
       EXPECT_FALSE(detail.empty()) << "refused without a reason";
       EXPECT_EQ(now, kOld);
@@ -197,6 +218,9 @@ TEST(Root, PropertiesOfTheFileAreKept) {
     }
     if (row.attribute != nullptr) {
       EXPECT_EQ(Attribute(file, row.attribute), "client");
+    }
+    if (row.acl) {
+      EXPECT_NE(Acl(file).find("user:nobody:rw-"), std::string::npos) << Acl(file);
     }
     EXPECT_TRUE(faults::OurTemporaries(file).empty());
     EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
