@@ -8,6 +8,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/WindowsSwap.h"
 #include "platform/win/WideText.h"
 
 namespace platform {
@@ -350,10 +351,22 @@ DWORD LinkCount(const std::wstring& target) {
   return information.nNumberOfLinks;
 }
 
-// One attempt at putting the temporary file in the target's place. ok() false
-// with `again` set: refused for now, the temporary file still there and the
-// target untouched.
-Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, bool& again) {
+}  // namespace
+
+namespace files {
+
+bool SystemReplace(const std::wstring& replaced, const std::wstring& replacement,
+                   const std::wstring& backup, unsigned long& error) {
+  if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
+                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    return true;
+  }
+  error = GetLastError();
+  return false;
+}
+
+Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed, bool& again,
+              const ReplaceCall& replace) {
   again = false;
   if (!existed) {
     if (MoveFileExW(temp.c_str(), target.c_str(),
@@ -370,12 +383,11 @@ Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, 
   const std::wstring backup =
       FolderOf(target) + L"\\" +
       win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
-  if (ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr)) {
+  unsigned long error = 0;
+  if (replace(target, temp, backup, error)) {
     DeleteFileW(backup.c_str());
     return Status::Ok();
   }
-  const DWORD error = GetLastError();
   if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot replace the file", error);
@@ -396,7 +408,7 @@ Status Swap(const std::wstring& target, const std::wstring& temp, bool existed, 
   return lost;
 }
 
-}  // namespace
+}  // namespace files
 
 FileRead ReadWholeFile(const std::string& path) {
   FileRead result;
@@ -521,11 +533,11 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
   if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
 
   bool again = false;
-  Status swapped = Swap(target, temp, existed, again);
+  Status swapped = files::SwapIn(target, temp, existed, again);
   for (int wait : files::kRetryMilliseconds) {
     if (!again) break;
     Sleep(static_cast<DWORD>(wait));
-    swapped = Swap(target, temp, existed, again);
+    swapped = files::SwapIn(target, temp, existed, again);
   }
   if (!swapped.ok()) {
     if (GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {

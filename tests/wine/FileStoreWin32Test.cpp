@@ -13,6 +13,7 @@
 
 #include "platform/files/FileStore.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/WindowsSwap.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -163,6 +164,85 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
     }
     EXPECT_EQ(OthersBeside(folder.path()), 0u);
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// The partial failures of ReplaceFileW, which Wine never gives, played by a
+// stand-in that does what the documentation says each leaves behind: after
+// none of them is the old file lost, and what the program says is true.
+TEST(FileStoreWin32, PartialFailuresOfReplaceFileNeverLoseTheOldFile) {
+  struct Row {
+    const char* name;
+    DWORD error;
+    bool tempHeld;    // the new file cannot be moved to the name either
+    bool backupHeld;  // nor the old one put back
+    bool ok;
+    bool again;
+    FailureCause cause;
+    const std::string* after;  // the file's contents after the attempt; null: no file
+  };
+  const Row rows[] = {
+      {"1177, the new file then takes the name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, false,
+       true, false, FailureCause::None, &kNew},
+      {"1177, the new file cannot move: the old one goes back", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+       true, false, false, false, FailureCause::InUse, &kOld},
+      {"1177, neither can move: the old one waits as our backup",
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, true, false, false, FailureCause::Other, nullptr},
+      {"1176 with a backup name: nothing moved, tried again", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       false, false, false, true, FailureCause::InUse, &kOld},
+      {"1175: nothing moved, tried again", ERROR_UNABLE_TO_REMOVE_REPLACED, false, false, false,
+       true, FailureCause::InUse, &kOld},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
+    PutFile(file, kOld);
+    PutFile(temp, kNew);
+    HANDLE heldBackup = INVALID_HANDLE_VALUE;
+    const platform::files::ReplaceCall standIn =
+        [&](const std::wstring& replaced, const std::wstring&, const std::wstring& backup,
+            unsigned long& error) {
+          if (row.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            if (!MoveFileExW(replaced.c_str(), backup.c_str(), 0))
+              ADD_FAILURE() << "no backup made";
+            if (row.backupHeld) {
+              heldBackup = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+            }
+          }
+          error = row.error;
+          return false;
+        };
+    HANDLE heldTemp = row.tempHeld ? CreateFileW(temp.c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                   : INVALID_HANDLE_VALUE;
+    bool again = false;
+    const platform::Status result =
+        platform::files::SwapIn(file.wstring(), temp.wstring(), true, again, standIn);
+    if (heldTemp != INVALID_HANDLE_VALUE) CloseHandle(heldTemp);
+    if (heldBackup != INVALID_HANDLE_VALUE) CloseHandle(heldBackup);
+
+    EXPECT_EQ(result.ok(), row.ok) << result.detail;
+    EXPECT_EQ(result.cause, row.cause) << result.detail;
+    EXPECT_EQ(again, row.again);
+    if (row.after != nullptr) {
+      EXPECT_EQ(TakeFile(file), *row.after);
+    } else {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_NE(result.detail.find(".bak"), std::string::npos) << "the detail names no backup";
+      // The next start puts the old file back.
+      EXPECT_TRUE(platform::RecoverInterruptedSave(folder.programPath() + "\\vrelk.ini").ok());
+      EXPECT_EQ(TakeFile(file), kOld);
+    }
+    if (row.again) {
+      EXPECT_EQ(TakeFile(temp), kNew) << "the new file must still be there to try again";
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_FALSE(platform::temp_name::IsBackup("vrelk.ini", entry.path().filename().string()))
+          << "a backup is left: " << entry.path().filename().string();
+    }
   }
 }
 
