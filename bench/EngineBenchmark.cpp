@@ -67,7 +67,7 @@ void ClientSave(benchmark::State& state) {
     document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
     document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
     const auto replaced = platform::ReplaceFileAtomically(file.path(), document.Serialize());
-    if (!replaced.ok) state.SkipWithError(replaced.error.c_str());
+    if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
@@ -78,7 +78,7 @@ void ReadAndReplaceFloor(benchmark::State& state) {
   for (auto _ : state) {
     auto read = platform::ReadWholeFile(file.path());
     const auto replaced = platform::ReplaceFileAtomically(file.path(), read.bytes);
-    if (!replaced.ok) state.SkipWithError(replaced.error.c_str());
+    if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }

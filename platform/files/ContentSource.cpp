@@ -1,12 +1,10 @@
-// Until the file stores write pieces as they come, a source is gathered whole.
+// Whole bytes are a source of one piece.
 #include "platform/files/FileStore.h"
 
 namespace platform {
 
-ReplaceResult ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
-  std::string bytes;
-  contents([&bytes](std::string_view piece) { bytes.append(piece); });
-  return ReplaceFileAtomically(path, std::string_view(bytes));
+Status ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  return ReplaceFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
 }
 
 }  // namespace platform

@@ -1,43 +1,48 @@
 // Reading a whole file and replacing it atomically. Paths are UTF-8; on platforms
 // whose separator is "/", a "\" in a path is taken as a separator, so the same
-// Windows-style paths work in the portable build.
+// Windows-style paths work in the portable build. Every failure is a Status
+// with the cause found and the system's own words in its detail.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/status/Failure.h"
+
 namespace platform {
 
-enum class ReadStatus { Ok, NotFound, Failed };
-
-struct FileReadResult {
-  ReadStatus status = ReadStatus::Failed;
+struct FileRead {
+  Status status;       // not ok when the file exists but could not be read
+  bool found = false;  // false when there is no such file (status is then ok)
   std::string bytes;
-  std::string error;  // the system's reason when status is Failed
 };
 
-FileReadResult ReadWholeFile(const std::string& path);
-
-struct ReplaceResult {
-  bool ok = false;
-  std::string error;  // why not, in plain words, when ok is false
-};
-
-// Replaces the file's contents with bytes, all or nothing: written to a temporary
-// file in the same folder, flushed, then renamed over the old file; the old file's
-// permissions are kept and a symbolic link is written through to its target. The
-// file is created when missing, its folder never. Where Windows refuses to replace
-// a file that another program holds open, the file is rewritten in place instead.
-// A failure leaves the old file whole.
-ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+FileRead ReadWholeFile(const std::string& path);
 
 // The new contents of a file, handed to a sink piece by piece, so that a large
 // file is written without first being built whole in memory. A source may be
-// asked for its pieces more than once.
+// asked for its pieces more than once. Once a write has failed, the sink
+// drops the pieces that still come.
 using ByteSink = std::function<void(std::string_view piece)>;
 using ContentSource = std::function<void(const ByteSink& sink)>;
 
-ReplaceResult ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
+// Replaces the file's contents, all or nothing. Usually the pieces go to a
+// temporary file beside it, which is flushed and put in the file's place; the
+// file keeps its own properties (permissions, owner, extended attributes; on
+// Windows its attributes, ACL and streams) and a symbolic link is written
+// through to its target. Where the file cannot be swapped (another name of it
+// as a hard link, a holder that forbids the swap, an owner this user cannot
+// give a new file) it is rewritten where it is, behind a rollback copy of the
+// old bytes that undoes a write cut short, now or at the next
+// RecoverInterruptedSave. The file is created when missing, its folder never.
+// A failure leaves the old file whole; success means the new bytes are on disk.
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
+Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Puts back the old bytes of a save that a crash cut short while it rewrote the
+// file in place, and removes the rollback copy. Nothing to do is success; a
+// rollback copy another running save holds is left alone (InUse).
+Status RecoverInterruptedSave(const std::string& path);
 
 }  // namespace platform

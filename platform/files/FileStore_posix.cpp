@@ -1,7 +1,9 @@
 // Whole-file reads and atomic replacement with POSIX calls.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +12,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/InPlaceRewrite.h"
 #include "platform/files/PosixPath.h"
 #include "platform/files/TempFileName.h"
 
@@ -20,11 +24,126 @@ namespace platform {
 namespace {
 
 using namespace posix_path;
+using files::OpenFile;
 
 constexpr int kMaxLinkDepth = 40;
 
 std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
+}
+
+Status Failed(FailureCause cause, const char* what, int error) {
+  return Status::Failed(cause, Reason(what, error));
+}
+
+// What a refused write of the file's bytes means to the user.
+FailureCause WriteCause(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FailureCause::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FailureCause::ReadOnly;
+    case ETXTBSY:
+    case EBUSY:
+      return FailureCause::InUse;
+    default:
+      return FailureCause::Other;
+  }
+}
+
+// What a refused new file beside the old one means.
+FailureCause CreateCause(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FailureCause::FolderMissing;
+    case EACCES:
+    case EPERM:
+      return FailureCause::FolderRefusesNewFiles;
+    default:
+      return WriteCause(error);
+  }
+}
+
+void SleepMilliseconds(int milliseconds) {
+  timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+// An open descriptor, closed with the object.
+class FdFile : public OpenFile {
+ public:
+  explicit FdFile(int fd) : fd_(fd) {}
+  ~FdFile() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  FdFile(const FdFile&) = delete;
+  FdFile& operator=(const FdFile&) = delete;
+
+  int fd() const { return fd_; }
+
+  Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
+    for (;;) {
+      const ssize_t read = pread(fd_, buffer, size, static_cast<off_t>(offset));
+      if (read >= 0) {
+        got = static_cast<std::size_t>(read);
+        return Status::Ok();
+      }
+      if (errno != EINTR) return Failed(FailureCause::Unreadable, "cannot read the file", errno);
+    }
+  }
+
+  Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
+    done = 0;
+    while (done < bytes.size()) {
+      const ssize_t wrote =
+          pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        return Failed(WriteCause(errno), "cannot write the file", errno);
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    return Status::Ok();
+  }
+
+  Status Resize(std::uint64_t size) override {
+    if (ftruncate(fd_, static_cast<off_t>(size)) == 0) return Status::Ok();
+    return Failed(WriteCause(errno), "cannot set the length of the file", errno);
+  }
+
+  Status Flush() override {
+    if (fsync(fd_) == 0) return Status::Ok();
+    return Failed(WriteCause(errno), "cannot flush the file", errno);
+  }
+
+  Status Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) == 0) return Status::Ok();
+    return Failed(WriteCause(errno), "cannot close the file", errno);
+  }
+
+ private:
+  int fd_;
+};
+
+// A folder's entries made durable: a rename or a new name survives a crash
+// only once the folder itself is flushed.
+Status FlushFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failed(FailureCause::Other, "cannot open the folder to flush it", errno);
+  const int flushed = fsync(fd);
+  const int error = errno;
+  close(fd);
+  if (flushed != 0 && error != EINVAL)
+    return Failed(WriteCause(error), "cannot flush the folder", error);
+  return Status::Ok();
 }
 
 // Windows file names ignore letter case, and the program names its files as
@@ -48,67 +167,178 @@ std::string WithFileLetterCase(std::string path) {
 }
 
 // The file a chain of symbolic links ends at (which may not exist yet).
-bool ResolveLinks(std::string path, std::string& target, std::string& error) {
+Status ResolveLinks(std::string path, std::string& target) {
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       target = path;
-      return true;
+      return Status::Ok();
     }
     std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) {
-      error = Reason("cannot read the link", errno);
-      return false;
-    }
+    if (length < 0) return Failed(FailureCause::Other, "cannot read the link", errno);
     link.resize(static_cast<std::size_t>(length));
     path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
   }
-  error = "too many levels of links";
-  return false;
+  return Status::Failed(FailureCause::Other, "too many levels of links");
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = write(fd, bytes.data(), bytes.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
+Status TargetOf(const std::string& path, std::string& target) {
+  return ResolveLinks(WithFileLetterCase(FromProgramPath(path)), target);
 }
 
-// Temporary files of ours that a crash left behind beside the file. Only one
-// copy of the program runs at a time, so none of them is a save in progress.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+// Takes the lock that marks a file of ours as in use by a running save.
+bool LockNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Temporary files and backups of ours beside the file that no running save
+// holds (each save locks its own): those a crash left behind.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (!temp_name::IsOurs(name, entry->d_name)) continue;
+    if (!temp_name::IsOurs(name, entry->d_name) && !temp_name::IsBackup(name, entry->d_name))
+      continue;
     const std::string path = folder + "/" + entry->d_name;
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    FdFile file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {};
+    struct stat named {};
+    if (file.fd() < 0 || fstat(file.fd(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (!LockNow(file.fd())) continue;
+    // Still the file that was locked, not one made since under the same name.
+    if (lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev) {
+      unlink(path.c_str());
+    }
   }
   closedir(dir);
 }
 
+class PosixRollbackSlot : public files::RollbackSlot {
+ public:
+  PosixRollbackSlot(std::string folder, const std::string& name, mode_t fileMode)
+      : folder_(std::move(folder)), name_(temp_name::Rollback(name)), mode_(fileMode & 0666) {}
+
+  Status Create(std::unique_ptr<OpenFile>& copy) override {
+    // Made and locked under a name of its own first, and given the rollback
+    // name only then (never over another), so that no recovery can take it
+    // for a leftover before it is locked.
+    std::random_device seed;
+    const std::string made = folder_ + "/" + temp_name::Make(name_, seed());
+    const int fd = open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
+    auto file = std::make_unique<FdFile>(fd);
+    LockNow(fd);
+    // Readable by whoever may read the file, so that whoever starts the
+    // program next can put it back.
+    fchmod(fd, mode_);
+    const std::string path = folder_ + "/" + name_;
+    int named = link(made.c_str(), path.c_str());
+    if (named != 0 && errno != EEXIST) {
+      named = renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    }
+    const int error = errno;
+    unlink(made.c_str());
+    if (named != 0) {
+      if (error == EEXIST)
+        return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      return Failed(CreateCause(error), "cannot name the rollback copy beside the file", error);
+    }
+    Status durable = FlushFolder(folder_);
+    if (!durable.ok()) {
+      unlink(path.c_str());
+      return durable;
+    }
+    copy = std::move(file);
+    return Status::Ok();
+  }
+
+  Status Remove(std::unique_ptr<OpenFile>& copy) override {
+    const std::string path = folder_ + "/" + name_;
+    Status removed = unlink(path.c_str()) == 0
+                         ? FlushFolder(folder_)
+                         : Failed(FailureCause::Other, "cannot remove the rollback copy", errno);
+    copy.reset();
+    return removed;
+  }
+
+  std::string_view name() const override { return name_; }
+
+ private:
+  std::string folder_;
+  std::string name_;
+  mode_t mode_;
+};
+
+Status RewriteWhereItIs(const std::string& target, const struct stat& old,
+                        const ContentSource& contents) {
+  FdFile file(open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (file.fd() < 0) return Failed(WriteCause(errno), "cannot open the file for writing", errno);
+  PosixRollbackSlot slot(FolderOf(target), NameOf(target), old.st_mode);
+  return files::RewriteInPlace(file, slot, contents);
+}
+
+// The owner, group, mode and extended attributes (POSIX ACLs among them) of
+// the old file given to the new one; allKept is false where this user may not.
+Status CopyProperties(const std::string& from, const struct stat& old, int to, bool& allKept) {
+  allKept = true;
+  if (fchown(to, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) return Failed(FailureCause::Other, "cannot keep the owner", errno);
+    fchown(to, static_cast<uid_t>(-1), old.st_gid);  // a group of this user's may still be given
+    struct stat now {};
+    if (fstat(to, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+      allKept = false;
+  }
+  if (fchmod(to, old.st_mode & 07777) != 0)
+    return Failed(FailureCause::Other, "cannot keep the permissions", errno);
+
+  ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) {
+    if (errno != ENOTSUP) allKept = false;
+    return Status::Ok();
+  }
+  std::vector<char> names(static_cast<std::size_t>(size));
+  size = listxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) {
+    allKept = false;
+    return Status::Ok();
+  }
+  for (std::size_t at = 0; at < static_cast<std::size_t>(size);) {
+    const char* attribute = names.data() + at;
+    at += std::strlen(attribute) + 1;
+    const ssize_t length = getxattr(from.c_str(), attribute, nullptr, 0);
+    std::vector<char> value(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (length < 0 || getxattr(from.c_str(), attribute, value.data(), value.size()) != length ||
+        fsetxattr(to, attribute, value.data(), value.size(), 0) != 0) {
+      allKept = false;
+    }
+  }
+  return Status::Ok();
+}
+
+mode_t ModeOfNewFiles() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
-FileReadResult ReadWholeFile(const std::string& path) {
-  FileReadResult result;
-  const std::string file = WithFileLetterCase(FromProgramPath(path));
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
-    result.error = Reason("cannot open the file", errno);
+FileRead ReadWholeFile(const std::string& path) {
+  FileRead result;
+  const std::string name = WithFileLetterCase(FromProgramPath(path));
+  FdFile file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return result;
+    result.status = Failed(FailureCause::Unreadable, "cannot open the file", errno);
     return result;
   }
+  result.found = true;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.error = S_ISDIR(info.st_mode) ? "the path is a folder" : "the path is not a file";
-    close(fd);
+  if (fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.status =
+        Status::Failed(FailureCause::Unreadable,
+                       S_ISDIR(info.st_mode) ? "the path is a folder" : "the path is not a file");
     return result;
   }
   // Read straight into the result, then on in case the file grew meanwhile.
@@ -116,98 +346,149 @@ FileReadResult ReadWholeFile(const std::string& path) {
   result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   for (;;) {
     if (filled == result.bytes.size()) result.bytes.resize(filled * 2 + 65536);
-    const ssize_t got = read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      result.error = Reason("cannot read the file", errno);
+    std::size_t got = 0;
+    Status read =
+        file.ReadAt(filled, result.bytes.data() + filled, result.bytes.size() - filled, got);
+    if (!read.ok()) {
+      result.status = read;
       result.bytes.clear();
-      close(fd);
       return result;
     }
     if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+    filled += got;
   }
   result.bytes.resize(filled);
-  close(fd);
-  result.status = ReadStatus::Ok;
   return result;
 }
 
-ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  ReplaceResult result;
+Status RecoverInterruptedSave(const std::string& path) {
   std::string target;
-  if (!ResolveLinks(WithFileLetterCase(FromProgramPath(path)), target, result.error)) return result;
+  if (!TargetOf(path, target).ok()) return Status::Ok();  // the save will say what is wrong
+  const std::string folder = FolderOf(target);
+  const std::string rollback = folder + "/" + temp_name::Rollback(NameOf(target));
+  FdFile copy(open(rollback.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (copy.fd() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
+    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
+                  errno);
+  }
+  if (!LockNow(copy.fd())) {
+    return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+  }
+  Status restored = files::RestoreFromRollback(copy, [&](std::unique_ptr<OpenFile>& into) {
+    const int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Failed(WriteCause(errno), "cannot open the file", errno);
+    into = std::make_unique<FdFile>(fd);
+    return Status::Ok();
+  });
+  if (!restored.ok()) {
+    restored.detail = "an interrupted save could not be undone: " + restored.detail;
+    return restored;
+  }
+  if (unlink(rollback.c_str()) != 0) {
+    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                  errno);
+  }
+  return FlushFolder(folder);
+}
+
+namespace {
+
+// One save; the caller then clears what earlier crashes left.
+Status Save(const std::string& path, const ContentSource& contents) {
+  Status recovered = RecoverInterruptedSave(path);
+  if (!recovered.ok()) return recovered;
+  std::string target;
+  Status resolved = TargetOf(path, target);
+  if (!resolved.ok()) return resolved;
 
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
   if (existed) {
-    if (S_ISDIR(old.st_mode)) {
-      result.error = "the path is a folder";
-      return result;
-    }
-    if (!S_ISREG(old.st_mode)) {
-      result.error = "the path is not an ordinary file";
-      return result;
-    }
+    if (S_ISDIR(old.st_mode)) return Status::Failed(FailureCause::Other, "the path is a folder");
+    if (!S_ISREG(old.st_mode))
+      return Status::Failed(FailureCause::Other, "the path is not an ordinary file");
     // Renaming over a file needs only the folder's permission; a file that is
     // read-only (or immutable) must stay as it is all the same.
-    if (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0) {
-      result.error = "the file is read-only";
-      return result;
-    }
+    if (access(target.c_str(), W_OK) != 0)
+      return Failed(FailureCause::ReadOnly, "the file is read-only", errno);
+    if ((old.st_mode & 0222) == 0)
+      return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
+  } else if (errno == ENOTDIR) {
+    return Failed(FailureCause::FolderMissing, "cannot reach the file", errno);
   } else if (errno != ENOENT) {
-    result.error = Reason("cannot reach the file", errno);
-    return result;
+    return Failed(FailureCause::Other, "cannot reach the file", errno);
   }
 
   const std::string folder = FolderOf(target);
   const std::string name = NameOf(target);
+  // Other names of the file must see the new contents too.
+  if (existed && old.st_nlink > 1) return RewriteWhereItIs(target, old, contents);
+
   std::random_device seed;
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = folder + "/" + temp_name::Make(name, seed());
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private to this user until it has the old file's mode.
+    fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    result.error = Reason("cannot create a file in the folder", errno);
-    return result;
-  }
-  auto fail = [&](const char* what, int error) {
-    close(fd);
+  if (fd < 0) return Failed(CreateCause(errno), "cannot create a file in the folder", errno);
+  FdFile file(fd);
+  LockNow(fd);
+  auto fail = [&](Status failure) {
     unlink(temp.c_str());
-    result.error = Reason(what, error);
-    return result;
+    return failure;
   };
-  if (!WriteAll(fd, bytes)) return fail("cannot write the file", errno);
+
+  std::uint64_t written = 0;
+  Status wrote = files::WritePieces(file, contents, written);
+  if (!wrote.ok()) return fail(wrote);
   if (existed) {
-    if (fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot keep the permissions", errno);
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-      return fail("cannot keep the owner", errno);
+    bool allKept = true;
+    Status copied = CopyProperties(target, old, fd, allKept);
+    if (!copied.ok()) return fail(copied);
+    // What a new file cannot be given stays with the old one, rewritten.
+    if (!allKept) {
+      unlink(temp.c_str());
+      return RewriteWhereItIs(target, old, contents);
     }
+  } else if (fchmod(fd, ModeOfNewFiles()) != 0) {
+    return fail(Failed(FailureCause::Other, "cannot set the permissions", errno));
   }
-  if (fsync(fd) != 0) return fail("cannot flush the file", errno);
-  if (close(fd) != 0) {
+  Status flushed = file.Flush();
+  if (!flushed.ok()) return fail(flushed);
+
+  int renamed = rename(temp.c_str(), target.c_str());
+  for (int wait : files::kRetryMilliseconds) {
+    if (renamed == 0 || errno != EBUSY) break;
+    SleepMilliseconds(wait);
+    renamed = rename(temp.c_str(), target.c_str());
+  }
+  if (renamed != 0) {
     const int error = errno;
     unlink(temp.c_str());
-    result.error = Reason("cannot close the file", error);
-    return result;
+    // A folder that lets this user make files but not replace another's
+    // (the sticky bit): the file itself may still be written.
+    if (existed && (error == EACCES || error == EPERM))
+      return RewriteWhereItIs(target, old, contents);
+    return Failed(error == EBUSY ? FailureCause::InUse : WriteCause(error),
+                  "cannot replace the file", error);
   }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    unlink(temp.c_str());
-    result.error = Reason("cannot replace the file", error);
-    return result;
-  }
-  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  RemoveStaleTemporaries(folder, name);
-  result.ok = true;
-  return result;
+  Status durable = FlushFolder(folder);
+  file.Close();
+  if (!durable.ok()) durable.detail = "the file is replaced, but " + durable.detail;
+  return durable;
+}
+
+}  // namespace
+
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  Status saved = Save(path, contents);
+  std::string target;
+  if (saved.ok() && TargetOf(path, target).ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  return saved;
 }
 
 }  // namespace platform

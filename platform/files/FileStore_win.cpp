@@ -6,31 +6,29 @@
 #include <string_view>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/WindowsSwap.h"
+#include "platform/win/WideText.h"
 
 namespace platform {
 
 namespace {
 
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+using files::OpenFile;
+
+// The attributes a replacement carries over itself: Wine's ReplaceFileW keeps
+// none of them, and MoveFileExW gives the file those of the new one.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::wstring WidePath(std::string_view utf8) {
+  std::wstring wide = win::Widen(utf8);
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
   }
   return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
 }
 
 std::string Reason(const char* what, DWORD error) {
@@ -42,60 +40,152 @@ std::string Reason(const char* what, DWORD error) {
       reinterpret_cast<wchar_t*>(&message), 0, nullptr);
   std::wstring detail = length > 0 && message != nullptr ? std::wstring(message, length) : L"";
   if (message != nullptr) LocalFree(message);
-  while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r' || detail.back() == L' ')) {
+  while (!detail.empty() &&
+         (detail.back() == L'\n' || detail.back() == L'\r' || detail.back() == L' ')) {
     detail.pop_back();
   }
-  text += " (error " + std::to_string(error) + (detail.empty() ? "" : ": " + Utf8(detail)) + ")";
+  text +=
+      " (error " + std::to_string(error) + (detail.empty() ? "" : ": " + win::Narrow(detail)) + ")";
   return text;
 }
 
-class Handle {
+Status Failed(FailureCause cause, const char* what, DWORD error) {
+  return Status::Failed(cause, Reason(what, error));
+}
+
+// What a refused write of the file's bytes means to the user.
+FailureCause WriteCause(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FailureCause::DiskFull;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+      return FailureCause::InUse;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return FailureCause::ReadOnly;
+    default:
+      return FailureCause::Other;
+  }
+}
+
+// What a refused new file beside the old one means.
+FailureCause CreateCause(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+      return FailureCause::FolderMissing;
+    case ERROR_ACCESS_DENIED:
+      return FailureCause::FolderRefusesNewFiles;
+    default:
+      return WriteCause(error);
+  }
+}
+
+// Refusals that an antivirus scanner, an indexer or a sync client holding the
+// file for a moment gives; worth another try shortly.
+bool MayPass(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:  // with a backup name: both files keep their names
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An open handle as the in-place rewrite uses it, closed with the object.
+class HandleFile : public OpenFile {
  public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
+  explicit HandleFile(HANDLE handle) : handle_(handle) {}
+  ~HandleFile() override { Close(); }
+  HandleFile(const HandleFile&) = delete;
+  HandleFile& operator=(const HandleFile&) = delete;
+
   bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
-  bool Close() {
-    if (!ok()) return true;
-    const bool closed = CloseHandle(handle_) != 0;
+
+  Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
+    OVERLAPPED at = At(offset);
+    DWORD read = 0;
+    const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    got = 0;
+    if (!ReadFile(handle_, buffer, want, &read, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) return Status::Ok();
+      return Failed(error == ERROR_LOCK_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
+                    "cannot read the file", error);
+    }
+    got = read;
+    return Status::Ok();
+  }
+
+  Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
+    done = 0;
+    while (done < bytes.size()) {
+      const std::size_t left = bytes.size() - done;
+      const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+      OVERLAPPED at = At(offset + done);
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data() + done, chunk, &written, &at)) {
+        const DWORD error = GetLastError();
+        return Failed(WriteCause(error), "cannot write the file", error);
+      }
+      done += written;
+    }
+    return Status::Ok();
+  }
+
+  Status Resize(std::uint64_t size) override {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end))
+      return Status::Ok();
+    const DWORD error = GetLastError();
+    return Failed(WriteCause(error), "cannot set the length of the file", error);
+  }
+
+  Status Flush() override {
+    if (FlushFileBuffers(handle_)) return Status::Ok();
+    const DWORD error = GetLastError();
+    return Failed(WriteCause(error), "cannot flush the file", error);
+  }
+
+  Status Close() {
+    if (!ok()) return Status::Ok();
+    const BOOL closed = CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
-    return closed;
+    if (closed) return Status::Ok();
+    const DWORD error = GetLastError();
+    return Failed(WriteCause(error), "cannot close the file", error);
+  }
+
+  // Deleted when closed, by this handle (opened with DELETE access).
+  bool DeleteOnClose() {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
   }
 
  private:
+  static OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+  }
+
   HANDLE handle_;
 };
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-// The file a symbolic link leads to, as the system resolves it; the path
-// itself when it is no link or the file does not exist yet.
-std::wstring FinalPath(const std::wstring& path) {
-  Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file.ok()) return path;
-  std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
-                                           static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-  if (length >= final.size()) {
-    final.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
-                                       VOLUME_NAME_DOS);
-  }
-  if (length == 0 || length >= final.size()) return path;
-  final.resize(length);
-  return final;
-}
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\");
@@ -107,87 +197,309 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// Temporary files of ours that a crash left behind beside the file. Only one
-// copy of the program runs at a time, so none of them is a save in progress.
-void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
-  const std::string utf8Name = Utf8(name);
+// The file a path names, as a full path (ReplaceFileW under Wine refuses
+// relative ones), through symbolic links, with the letter case of the name as
+// it is on the disk.
+std::wstring TargetOf(const std::string& path) {
+  std::wstring wide = WidePath(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size > 0) {
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length > 0 && length < size) wide.assign(full.data(), length);
+  }
+  HandleFile file(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.ok()) return wide;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                           static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                       VOLUME_NAME_DOS);
+  }
+  if (length > 0 && length < final.size()) {
+    final.resize(length);
+    // The \\?\ prefix is not for the folder walks and messages below.
+    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+      final = L"\\\\" + final.substr(8);
+    } else if (final.rfind(L"\\\\?\\", 0) == 0) {
+      final = final.substr(4);
+    }
+    wide = final;
+  }
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\" + name + L".rozazidi-*.tmp").c_str(), &entry);
+  HANDLE search = FindFirstFileW(wide.c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    wide = FolderOf(wide) + L"\\" + entry.cFileName;
+  }
+  return wide;
+}
+
+// Files of ours beside the file that match, with their full paths.
+template <typename Visit>
+void ForEachOfOurs(const std::wstring& folder, const std::wstring& name, Visit visit) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((folder + L"\\" + name + L".rozazidi-*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    if (!temp_name::IsOurs(utf8Name, Utf8(entry.cFileName))) continue;
-    DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
+    visit(win::Narrow(entry.cFileName), folder + L"\\" + entry.cFileName);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
 
-// When another program holds the file open without delete sharing, the file
-// cannot be renamed over; it is then rewritten where it is.
-bool RewriteInPlace(const std::wstring& path, std::string_view bytes, DWORD& error) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok() || !WriteAll(file.get(), bytes) || !SetEndOfFile(file.get()) ||
-      !FlushFileBuffers(file.get())) {
-    error = GetLastError();
-    return false;
+// Opened alone, for deleting: fails while any other process (a save in
+// another session among them) has the file open.
+HandleFile OpenAlone(const std::wstring& path, DWORD flags = 0) {
+  return HandleFile(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | flags, nullptr));
+}
+
+// Temporary files and backups of ours that no running save holds: those a
+// crash left behind.
+void RemoveLeftovers(const std::wstring& folder, const std::wstring& name) {
+  const std::string utf8Name = win::Narrow(name);
+  ForEachOfOurs(folder, name, [&](const std::string& entry, const std::wstring& path) {
+    if (!temp_name::IsOurs(utf8Name, entry) && !temp_name::IsBackup(utf8Name, entry)) return;
+    HandleFile alone = OpenAlone(path, FILE_FLAG_DELETE_ON_CLOSE);
+  });
+}
+
+// The old file of a swap that a crash cut short between its two renames,
+// back under its name.
+Status PutBackBackup(const std::wstring& target) {
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES ||
+      GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return Status::Ok();
   }
-  if (!file.Close()) {
-    error = GetLastError();
-    return false;
+  const std::wstring name = NameOf(target);
+  const std::string utf8Name = win::Narrow(name);
+  Status result;
+  ForEachOfOurs(FolderOf(target), name, [&](const std::string& entry, const std::wstring& path) {
+    if (!temp_name::IsBackup(utf8Name, entry) ||
+        GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return;
+    if (!OpenAlone(path).ok()) return;  // a save under way holds it
+    if (!MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      result = Failed(FailureCause::Other, "cannot put back the file of an interrupted save",
+                      GetLastError());
+    }
+  });
+  return result;
+}
+
+class WinRollbackSlot : public files::RollbackSlot {
+ public:
+  explicit WinRollbackSlot(const std::wstring& target)
+      : path_(FolderOf(target) + L"\\" +
+              win::Widen(temp_name::Rollback(win::Narrow(NameOf(target))))),
+        name_(win::Narrow(NameOf(path_))) {}
+
+  Status Create(std::unique_ptr<OpenFile>& copy) override {
+    // Shared for reading only: no other save can take it for a leftover.
+    auto file = std::make_unique<HandleFile>(
+        CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file->ok()) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+          error == ERROR_SHARING_VIOLATION) {
+        return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      }
+      return Failed(CreateCause(error), "cannot make a rollback copy beside the file", error);
+    }
+    copy = std::move(file);
+    return Status::Ok();
   }
-  return true;
+
+  Status Remove(std::unique_ptr<OpenFile>& copy) override {
+    auto* file = static_cast<HandleFile*>(copy.get());
+    Status removed =
+        file->DeleteOnClose()
+            ? Status::Ok()
+            : Failed(FailureCause::Other, "cannot remove the rollback copy", GetLastError());
+    copy.reset();
+    return removed;
+  }
+
+  std::string_view name() const override { return name_; }
+
+ private:
+  std::wstring path_;
+  std::string name_;
+};
+
+Status RewriteWhereItIs(const std::wstring& target, const ContentSource& contents) {
+  HandleFile file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    return Failed(WriteCause(error), "cannot open the file for writing", error);
+  }
+  WinRollbackSlot slot(target);
+  return files::RewriteInPlace(file, slot, contents);
+}
+
+DWORD LinkCount(const std::wstring& target) {
+  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!file.ok() || !GetFileInformationByHandle(file.get(), &information)) return 1;
+  return information.nNumberOfLinks;
 }
 
 }  // namespace
 
-FileReadResult ReadWholeFile(const std::string& path) {
-  FileReadResult result;
-  Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+namespace files {
+
+bool SystemReplace(const std::wstring& replaced, const std::wstring& replacement,
+                   const std::wstring& backup, unsigned long& error) {
+  if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
+                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    return true;
+  }
+  error = GetLastError();
+  return false;
+}
+
+Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed, bool& again,
+              const ReplaceCall& replace) {
+  again = false;
+  if (!existed) {
+    if (MoveFileExW(temp.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return Status::Ok();
+    }
+    const DWORD error = GetLastError();
+    again = MayPass(error);
+    return Failed(WriteCause(error), "cannot put the new file in place", error);
+  }
+  // With a backup name, a failed replacement leaves both files under names we
+  // know (without one, the old file may be left under a name of the system's).
+  std::random_device seed;
+  const std::wstring backup =
+      FolderOf(target) + L"\\" +
+      win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
+  unsigned long error = 0;
+  if (replace(target, temp, backup, error)) {
+    DeleteFileW(backup.c_str());
+    return Status::Ok();
+  }
+  if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    again = MayPass(error);
+    return Failed(WriteCause(error), "cannot replace the file", error);
+  }
+  // The old file is the backup now and the name is free: the new one takes it,
+  // or else the old one goes back.
+  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(backup.c_str());
+    return Status::Ok();
+  }
+  const DWORD moveError = GetLastError();
+  if (MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return Failed(WriteCause(moveError), "cannot put the new file in place", moveError);
+  }
+  Status lost = Failed(FailureCause::Other, "cannot put the new file in place", moveError);
+  lost.detail += "; the old file waits as " + win::Narrow(NameOf(backup)) +
+                 " and comes back at the next start";
+  return lost;
+}
+
+}  // namespace files
+
+FileRead ReadWholeFile(const std::string& path) {
+  FileRead result;
+  HandleFile file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    result.status = missing ? ReadStatus::NotFound : ReadStatus::Failed;
-    result.error = Reason("cannot open the file", error);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return result;
+    result.status =
+        Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
+               "cannot open the file", error);
+    result.found = true;
     return result;
   }
+  result.found = true;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size)) result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (GetFileSizeEx(file.get(), &size))
+    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   char buffer[65536];
   for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-      result.error = Reason("cannot read the file", GetLastError());
+    std::size_t got = 0;
+    Status read = file.ReadAt(result.bytes.size(), buffer, sizeof buffer, got);
+    if (!read.ok()) {
+      result.status = read;
       result.bytes.clear();
       return result;
     }
     if (got == 0) break;
     result.bytes.append(buffer, got);
   }
-  result.status = ReadStatus::Ok;
   return result;
 }
 
-ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  ReplaceResult result;
-  const std::wstring target = FinalPath(Wide(path));
+namespace {
+
+// Undoes a save cut short: our backup back under a name a swap left empty,
+// a whole rollback copy back into the file.
+Status Recover(const std::wstring& target) {
+  Status backup = PutBackBackup(target);
+  if (!backup.ok()) return backup;
+  WinRollbackSlot slot(target);
+  const std::wstring rollback = FolderOf(target) + L"\\" + win::Widen(std::string(slot.name()));
+  HandleFile copy = OpenAlone(rollback);
+  if (!copy.ok()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
+    if (error == ERROR_SHARING_VIOLATION) {
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    }
+    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
+                  error);
+  }
+  Status restored = files::RestoreFromRollback(copy, [&](std::unique_ptr<OpenFile>& into) {
+    auto file = std::make_unique<HandleFile>(
+        CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file->ok()) {
+      const DWORD error = GetLastError();
+      return Failed(WriteCause(error), "cannot open the file", error);
+    }
+    into = std::move(file);
+    return Status::Ok();
+  });
+  if (!restored.ok()) {
+    restored.detail = "an interrupted save could not be undone: " + restored.detail;
+    return restored;
+  }
+  if (!copy.DeleteOnClose()) {
+    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                  GetLastError());
+  }
+  return Status::Ok();
+}
+
+// One save, once a save cut short is undone; the caller then clears what
+// earlier crashes left.
+Status Save(const std::wstring& target, const ContentSource& contents) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      result.error = "the path is a folder";
-      return result;
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      result.error = "the file is read-only";
-      return result;
-    }
-  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-    result.error = Reason("cannot reach the file", GetLastError());
-    return result;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return Status::Failed(FailureCause::Other, "the path is a folder");
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
+  } else {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND)
+      return Failed(CreateCause(error), "cannot reach the file", error);
   }
+  // Other names of the file must see the new contents too.
+  if (existed && LinkCount(target) > 1) return RewriteWhereItIs(target, contents);
 
   const std::wstring folder = FolderOf(target);
   const std::wstring name = NameOf(target);
@@ -196,45 +508,65 @@ ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view by
   HANDLE created = INVALID_HANDLE_VALUE;
   DWORD error = 0;
   for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = folder + L"\\" + Wide(temp_name::Make(Utf8(name), seed()));
+    temp = folder + L"\\" + win::Widen(temp_name::Make(win::Narrow(name), seed()));
     created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     error = GetLastError();
     if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
   }
-  if (created == INVALID_HANDLE_VALUE) {
-    result.error = Reason("cannot create a file in the folder", error);
-    return result;
-  }
-  Handle file(created);
-  auto fail = [&](const char* what, DWORD code) {
+  if (created == INVALID_HANDLE_VALUE)
+    return Failed(CreateCause(error), "cannot create a file in the folder", error);
+  HandleFile file(created);
+  auto fail = [&](Status failure) {
     file.Close();
     DeleteFileW(temp.c_str());
-    result.error = Reason(what, code);
-    return result;
+    return failure;
   };
-  if (!WriteAll(file.get(), bytes)) return fail("cannot write the file", GetLastError());
-  if (!FlushFileBuffers(file.get())) return fail("cannot flush the file", GetLastError());
-  if (!file.Close()) return fail("cannot close the file", GetLastError());
-  if (existed) {
-    const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
-                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
+  std::uint64_t written = 0;
+  Status wrote = files::WritePieces(file, contents, written);
+  if (!wrote.ok()) return fail(wrote);
+  Status flushed = file.Flush();
+  if (!flushed.ok()) return fail(flushed);
+  Status closed = file.Close();
+  if (!closed.ok()) return fail(closed);
+  const DWORD kept = existed ? attributes & kKeptAttributes : 0;
+  if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
+
+  bool again = false;
+  Status swapped = files::SwapIn(target, temp, existed, again);
+  for (int wait : files::kRetryMilliseconds) {
+    if (!again) break;
+    Sleep(static_cast<DWORD>(wait));
+    swapped = files::SwapIn(target, temp, existed, again);
   }
-  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD moveError = GetLastError();
-    const bool heldOpen = moveError == ERROR_SHARING_VIOLATION || moveError == ERROR_ACCESS_DENIED;
-    DWORD rewriteError = 0;
-    const bool rewritten = existed && heldOpen && RewriteInPlace(target, bytes, rewriteError);
-    DeleteFileW(temp.c_str());
-    if (!rewritten) {
-      result.error = Reason("cannot replace the file", rewriteError != 0 ? rewriteError : moveError);
-      return result;
+  if (!swapped.ok()) {
+    if (GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(temp.c_str());
     }
+    // Still refused after a second: a holder that lets the file be written
+    // but not swapped (the client keeping it open, say).
+    if (again && existed) return RewriteWhereItIs(target, contents);
+    return swapped;
   }
-  RemoveStaleTemporaries(folder, name);
-  result.ok = true;
-  return result;
+  if (kept != 0) {
+    const DWORD now = GetFileAttributesW(target.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
+      SetFileAttributesW(target.c_str(), now | kept);
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status RecoverInterruptedSave(const std::string& path) { return Recover(TargetOf(path)); }
+
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  const std::wstring target = TargetOf(path);
+  Status saved = Recover(target);
+  if (saved.ok()) saved = Save(target, contents);
+  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  return saved;
 }
 
 }  // namespace platform

@@ -29,16 +29,17 @@ bool CanHoldText(std::string_view text) {
 ProfileFile ProfileFile::Load(const std::string& path) {
   ProfileFile file;
   file.path_ = path;
-  FileReadResult read = ReadWholeFile(path);
-  switch (read.status) {
-    case ReadStatus::Ok:
-      file.document_ = ini::IniDocument(std::move(read.bytes));
-      break;
-    case ReadStatus::NotFound:
-      break;
-    case ReadStatus::Failed:
-      file.loadStatus_ = Status::Failed(FailureCause::Unreadable, read.error);
-      break;
+  // A save that a crash cut short is undone before anything is read.
+  Status recovered = RecoverInterruptedSave(path);
+  if (!recovered.ok()) {
+    file.loadStatus_ = std::move(recovered);
+    return file;
+  }
+  FileRead read = ReadWholeFile(path);
+  if (!read.status.ok()) {
+    file.loadStatus_ = std::move(read.status);
+  } else if (read.found) {
+    file.document_ = ini::IniDocument(std::move(read.bytes));
   }
   return file;
 }
@@ -86,10 +87,9 @@ Status ProfileFile::Write(std::string_view section, std::string_view key,
 Status ProfileFile::Save() {
   if (!loadStatus_.ok()) return loadStatus_;
   if (!changed_) return Status::Ok();
-  const ReplaceResult replaced = ReplaceFileAtomically(path_, document_.Serialize());
-  if (!replaced.ok) return Status::Failed(FailureCause::Other, replaced.error);
-  changed_ = false;
-  return Status::Ok();
+  Status replaced = ReplaceFileAtomically(path_, document_.Serialize());
+  if (replaced.ok()) changed_ = false;
+  return replaced;
 }
 
 }  // namespace platform

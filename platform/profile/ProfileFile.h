@@ -20,11 +20,12 @@ bool CanHoldText(std::string_view text);
 
 class ProfileFile {
  public:
-  // Loads the file; a missing file loads as empty and is created by Save.
+  // Loads the file, after undoing a save that a crash cut short
+  // (RecoverInterruptedSave); a missing file loads as empty and is created by Save.
   static ProfileFile Load(const std::string& path);
 
-  // Not ok when the file exists but could not be read: nothing may then be
-  // written over it.
+  // Not ok when the file exists but could not be read, or a save cut short
+  // could not be undone: nothing may then be written over it.
   const Status& loadStatus() const { return loadStatus_; }
 
   std::string ReadText(std::string_view section, std::string_view key,

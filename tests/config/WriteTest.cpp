@@ -190,7 +190,7 @@ TEST(WriteIniSettings, AMissingFolderIsReportedAndNotCreated) {
   auto conf = client.Make();
   conf->SetInstallPath(client.folder().programPath() + "\\gone");
   const platform::Status report = conf->WriteIniSettings(kFullWrite);
-  EXPECT_EQ(report.cause, platform::FailureCause::Other);
+  EXPECT_EQ(report.cause, platform::FailureCause::FolderMissing);
   EXPECT_FALSE(report.detail.empty());
   EXPECT_FALSE(std::filesystem::exists(client.folder() / "gone"));
 }

@@ -1,5 +1,6 @@
 #include "tests/faults/AlternatingFile.h"
 
+#include "platform/files/FileStore.h"
 #include "platform/profile/ProfileFile.h"
 
 namespace faults {
@@ -36,7 +37,8 @@ std::string AlternatingContents(Side side) {
   return out;
 }
 
-bool FlipFile(const std::string& path, const std::function<void()>& beforeSave) {
+bool FlipFile(const std::string& path, const std::function<void()>& beforeSave,
+              std::size_t pieceSize) {
   platform::ProfileFile file = platform::ProfileFile::Load(path);
   if (!file.loadStatus().ok()) return false;
   const Side next = file.ReadText("marker", "side", "") == "A" ? Side::B : Side::A;
@@ -47,7 +49,15 @@ bool FlipFile(const std::string& path, const std::function<void()>& beforeSave) 
     }
   }
   if (beforeSave) beforeSave();
-  return file.Save().ok();
+  if (pieceSize == 0) return file.Save().ok();
+  const std::string bytes = AlternatingContents(next);
+  return platform::ReplaceFileAtomically(path,
+                                         [&](const platform::ByteSink& sink) {
+                                           for (std::size_t at = 0; at < bytes.size();
+                                                at += pieceSize)
+                                             sink(std::string_view(bytes).substr(at, pieceSize));
+                                         })
+      .ok();
 }
 
 }  // namespace faults

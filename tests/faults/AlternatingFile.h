@@ -16,7 +16,10 @@ std::string AlternatingContents(Side side);
 
 // Loads the file at path, writes every alternating key to the values of the
 // side it does not hold now, and saves; beforeSave runs just before the save.
-// False when the load or the save failed.
-bool FlipFile(const std::string& path, const std::function<void()>& beforeSave = {});
+// With a piece size, the save hands the new contents to the file store in
+// pieces of that size, so that a rewrite in place takes many writes (and a
+// kill can land between them). False when the load or the save failed.
+bool FlipFile(const std::string& path, const std::function<void()>& beforeSave = {},
+              std::size_t pieceSize = 0);
 
 }  // namespace faults

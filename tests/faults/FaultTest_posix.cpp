@@ -6,9 +6,11 @@
 // The OrdinaryUser tests need a user whom file modes bind (root ignores them):
 // the ctest entry fault_tests_as_user runs them as "nobody". The Root tests need
 // root and skip otherwise, or where the system does not allow the operation.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,26 +46,29 @@ platform::Status ProfileWrite(const fs::path& file) {
   return profile.Save();
 }
 
-void ExpectRefusedAndUntouched(const config_test::ClientFolder& client) {
+void ExpectRefusedAndUntouched(const config_test::ClientFolder& client,
+                               platform::FailureCause cause) {
   const fs::path file = client.folder() / "vrelk.ini";
   const platform::Status profile = ProfileWrite(file);
-  EXPECT_EQ(profile.cause, platform::FailureCause::Other);
+  EXPECT_EQ(profile.cause, cause) << profile.detail;
   EXPECT_FALSE(profile.detail.empty()) << "no reason given";
   const platform::Status report = FullWrite(client);
-  EXPECT_EQ(report.cause, platform::FailureCause::Other);
+  EXPECT_EQ(report.cause, cause) << report.detail;
   EXPECT_FALSE(report.detail.empty()) << "no reason given";
   EXPECT_EQ(client.Ini(), kOld);
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }
 
-bool Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+bool Shell(const std::string& command) {
+  return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
 
 TEST(OrdinaryUser, ReadOnlyFileIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores file modes; fault_tests_as_user runs this";
   config_test::ClientFolder client;
   client.PutIni(kOld);
   fs::permissions(client.folder() / "vrelk.ini", fs::perms::owner_read | fs::perms::group_read);
-  ExpectRefusedAndUntouched(client);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::ReadOnly);
 }
 
 TEST(OrdinaryUser, ReadOnlyFolderIsLeftAlone) {
@@ -71,7 +76,7 @@ TEST(OrdinaryUser, ReadOnlyFolderIsLeftAlone) {
   config_test::ClientFolder client;
   client.PutIni(kOld);
   fs::permissions(client.folder().path(), fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectRefusedAndUntouched(client);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::FolderRefusesNewFiles);
   fs::permissions(client.folder().path(), fs::perms::owner_all);
 }
 
@@ -81,8 +86,145 @@ TEST(Root, ImmutableFileIsLeftAlone) {
   client.PutIni(kOld);
   const std::string file = (client.folder() / "vrelk.ini").string();
   if (!Shell("chattr +i '" + file + "'")) GTEST_SKIP() << "this file system has no immutable flag";
-  ExpectRefusedAndUntouched(client);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::ReadOnly);
   Shell("chattr -i '" + file + "'");
+}
+
+// A write through the profile edge run as "nobody" (in a child process that
+// takes that user's identity); true when the save succeeded.
+bool ProfileWriteAsNobody(const fs::path& file, std::string& detail) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
+    profile.Write("parameters", "id", "new@example.jp");
+    const platform::Status saved = profile.Save();
+    const ssize_t written = write(pipeEnds[1], saved.detail.data(), saved.detail.size());
+    (void)written;
+    _exit(saved.ok() ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  char buffer[512];
+  ssize_t got = 0;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    detail.append(buffer, static_cast<std::size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Attribute(const fs::path& file, const std::string& name) {
+  const std::string command =
+      "getfattr --only-values -n " + name + " '" + file.string() + "' 2>/dev/null";
+  std::string value;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char buffer[256];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) value.append(buffer, got);
+    pclose(out);
+  }
+  return value;
+}
+
+bool SetAttribute(const fs::path& file, const std::string& name, const std::string& value) {
+  return Shell("setfattr -n " + name + " -v " + value + " '" + file.string() + "'");
+}
+
+// The file's POSIX ACL as getfacl lists it, without the header.
+std::string Acl(const fs::path& file) {
+  std::string listed;
+  if (FILE* out = popen(("getfacl -c '" + file.string() + "' 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) listed.append(buffer, got);
+    pclose(out);
+  }
+  return listed;
+}
+
+// What a save may not change behind the user's back: owner and group, the
+// other names of a hard-linked file, extended attributes and POSIX ACLs. The
+// promise allows a refusal with the file whole; the store keeps every one, and
+// the rows hold it to that.
+TEST(Root, PropertiesOfTheFileAreKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "making files of another owner needs root";
+  if (!Shell("command -v setfattr && command -v getfattr"))
+    GTEST_SKIP() << "no setfattr (package attr)";
+  struct Row {
+    const char* name;
+    bool asNobody;          // saved by an ordinary user who does not own the file
+    bool hardLink;          // a second name made with ln
+    const char* attribute;  // an extended attribute set on the file, or none
+    bool acl = false;       // an ACL entry giving "nobody" read and write (setfacl)
+  };
+  const Row rows[] = {
+      {"another owner, group write, saved by an ordinary user", true, false, nullptr},
+      {"hard link", false, true, nullptr},
+      {"hard link, saved by an ordinary user", true, true, nullptr},
+      {"user attribute", false, false, "user.origin"},
+      {"trusted attribute", false, false, "trusted.origin"},
+      {"user attribute on another owner's file", true, false, "user.origin"},
+      {"POSIX ACL", false, false, nullptr, true},
+      {"POSIX ACL on another owner's file, saved by an ordinary user", true, false, nullptr, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test_support::TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    test_support::PutFile(file, kOld);
+    if (row.hardLink) fs::create_hard_link(file, folder / "second-name.ini");
+    if (row.attribute != nullptr && !SetAttribute(file, row.attribute, "client")) {
+      std::printf("skipped: this file system keeps no %s\n", row.attribute);
+      continue;
+    }
+    if (row.acl && !Shell("setfacl -m u:nobody:rw '" + file.string() + "'")) {
+      std::printf("skipped: no setfacl (package acl) or no ACLs here\n");
+      continue;
+    }
+    ASSERT_EQ(chown(file.c_str(), 0, 65534), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+
+    bool saved = false;
+    std::string detail;
+    if (row.asNobody) {
+      ASSERT_EQ(chown(folder.path().c_str(), 65534, 65534), 0);  // nobody may make files here
+      saved = ProfileWriteAsNobody(file, detail);
+    } else {
+      const platform::Status status = ProfileWrite(file);
+      saved = status.ok();
+      detail = status.detail;
+    }
+
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    const std::string now = test_support::TakeFile(file);
+    EXPECT_TRUE(saved) << detail;
+    if (!saved) {
+      EXPECT_FALSE(detail.empty()) << "refused without a reason";
+      EXPECT_EQ(now, kOld);
+    } else {
+      EXPECT_NE(now.find("id=new@example.jp\r\n"), std::string::npos) << detail;
+    }
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    if (row.hardLink) {
+      EXPECT_EQ(info.st_nlink, 2u);
+      EXPECT_EQ(test_support::TakeFile(folder / "second-name.ini"), now);
+    }
+    if (row.attribute != nullptr) {
+      EXPECT_EQ(Attribute(file, row.attribute), "client");
+    }
+    if (row.acl) {
+      EXPECT_NE(Acl(file).find("user:nobody:rw-"), std::string::npos) << Acl(file);
+    }
+    EXPECT_TRUE(faults::OurTemporaries(file).empty());
+    EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
+  }
 }
 
 // A tmpfs of 64 KB mounted over a folder, removed afterwards.
@@ -117,7 +259,29 @@ TEST(Root, FullDiskLeavesTheOldFile) {
     }
     std::fclose(filler);
   }
-  ExpectRefusedAndUntouched(client);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::DiskFull);
+}
+
+// A hard-linked file is rewritten in place; when the disk fills up half way
+// through, the old bytes go back under both names before the failure is told.
+TEST(Root, FullDiskDuringAnInPlaceWritePutsTheOldBytesBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  test_support::TempFolder folder;
+  SmallDisk disk(folder.path());
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const fs::path file = folder / "vrelk.ini";
+  const std::string old = kOld + "[notes]\r\n" + std::string(16000, ';') + "\r\n";
+  test_support::PutFile(file, old);
+  fs::create_hard_link(file, folder / "second-name.ini");
+
+  platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
+  ASSERT_TRUE(profile.Write("notes", "long", std::string(60000, 'x')).ok());
+  const platform::Status saved = profile.Save();
+  EXPECT_EQ(saved.cause, platform::FailureCause::DiskFull) << saved.detail;
+  EXPECT_EQ(test_support::TakeFile(file), old);
+  EXPECT_EQ(test_support::TakeFile(folder / "second-name.ini"), old);
+  EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
+  EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }
 
 TEST(SymbolicLink, SaveWritesThroughAndKeepsTheLink) {
@@ -149,7 +313,8 @@ TEST(SymbolicLink, SaveWritesThroughAndKeepsTheLink) {
       fs::create_symlink(row.linkText, link);
     }
     if (row.targetExists) {
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      fs::permissions(target,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
 
     const platform::Status report = FullWrite(client);

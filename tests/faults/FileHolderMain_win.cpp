@@ -1,7 +1,8 @@
 // Holds a file open the way another program might, until its standard input
-// closes:  file_holder <file> <share: rw | r>
-// "rw" shares reading and writing but not deleting (a client that keeps its
-// settings file open); "r" shares reading only. Says "held" once the file is open.
+// closes:  file_holder <file> <share: none | r | rw | rwd>
+// "none" shares nothing (the file cannot even be read meanwhile); "r" shares
+// reading only; "rw" reading and writing but not deleting (a client that keeps
+// its settings file open); "rwd" everything. Says "held" once the file is open.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,8 +10,11 @@
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
-  const DWORD share = std::wcscmp(argv[2], L"rw") == 0 ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                                                        : FILE_SHARE_READ;
+  DWORD share = 0;
+  if (std::wcscmp(argv[2], L"r") == 0) share = FILE_SHARE_READ;
+  if (std::wcscmp(argv[2], L"rw") == 0) share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (std::wcscmp(argv[2], L"rwd") == 0)
+    share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE file = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
+#include "platform/profile/ProfileFile.h"
 #include "tests/faults/LeftoverFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,8 +18,26 @@ int CrashRounds(int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
+namespace {
+
+void ExpectOneVersion(const std::filesystem::path& file, const std::string& a, const std::string& b,
+                      const char* when) {
+  const std::string now = test_support::TakeFile(file);
+  ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes " << when;
+}
+
+bool HasBackup(const std::filesystem::path& file) {
+  for (const auto& left : OurTemporaries(file)) {
+    if (left.extension() == ".bak") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void KillDuringSaves(const std::filesystem::path& file, const std::string& a, const std::string& b,
-                     int rounds, const StartAndKill& startAndKill, int& cutShort) {
+                     int rounds, SavePath path, const StartAndKill& startAndKill, int& cutShort,
+                     const std::filesystem::path& otherName) {
   std::mt19937 random(20261222);
   // The kill comes some way into a save, or between saves (about one in four).
   std::uniform_int_distribution<int> savesToWait(1, 3);
@@ -24,14 +45,30 @@ void KillDuringSaves(const std::filesystem::path& file, const std::string& a, co
   cutShort = 0;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const std::size_t leftBefore = OurTemporaries(file).size();
+    const std::vector<std::filesystem::path> leftBefore = OurTemporaries(file);
     const int saves = savesToWait(random);
     startAndKill(saves, delayMicroseconds(random));
     if (::testing::Test::HasFatalFailure()) return;
 
-    const std::string now = test_support::TakeFile(file);
-    ASSERT_TRUE(now == a || now == b) << "a mixed or cut file of " << now.size() << " bytes";
-    if (OurTemporaries(file).size() > leftBefore) ++cutShort;
+    // Windows swaps in two renames (the old file to a backup name of ours, the
+    // new one to the file's name): between them only the backup holds the file.
+    const bool betweenRenames = !std::filesystem::exists(file) && HasBackup(file);
+    if (path == SavePath::Swap && !betweenRenames) {
+      ASSERT_NO_FATAL_FAILURE(ExpectOneVersion(file, a, b, "after the kill"));
+    }
+    bool newLeftover = std::filesystem::exists(RollbackCopy(file));
+    for (const auto& left : OurTemporaries(file)) {
+      newLeftover =
+          newLeftover || std::find(leftBefore.begin(), leftBefore.end(), left) == leftBefore.end();
+    }
+    if (newLeftover) ++cutShort;
+    // The next start of the program.
+    ASSERT_TRUE(platform::ProfileFile::Load(file.string()).loadStatus().ok());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneVersion(file, a, b, "after the next start"));
+    ASSERT_FALSE(std::filesystem::exists(RollbackCopy(file))) << "a rollback copy is left behind";
+    if (!otherName.empty()) {
+      ASSERT_EQ(test_support::TakeFile(otherName), test_support::TakeFile(file));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The rounds of a crash test: the crash writer flips a file between contents a
 // and b and is killed at random moments, after some save starts and a random
-// delay. After each kill the file must be exactly a or b.
+// delay. After each kill, and at the latest once the next start has read the
+// file, it must be exactly a or b, with no rollback copy left behind.
 #pragma once
 
 #include <filesystem>
@@ -17,10 +18,18 @@ int CrashRounds(int fallback);
 // failure when it cannot.
 using StartAndKill = std::function<void(int saves, int delayMicroseconds)>;
 
+// How the saves go: by swapping in a new file (whole at every moment, but for
+// the moment between the two renames of a Windows swap, when only our backup
+// holds it), or rewritten in place (whole once the next start has undone a
+// cut-short write).
+enum class SavePath { Swap, InPlace };
+
 // The rounds, each with its own trace; they stop at the first fatal failure
 // (run them in ASSERT_NO_FATAL_FAILURE). cutShort counts the kills that left a
-// temporary file behind: the save was under way.
+// temporary file or a rollback copy behind: the save was under way. Every
+// other name of the file (otherName, when given) must read the same.
 void KillDuringSaves(const std::filesystem::path& file, const std::string& a, const std::string& b,
-                     int rounds, const StartAndKill& startAndKill, int& cutShort);
+                     int rounds, SavePath path, const StartAndKill& startAndKill, int& cutShort,
+                     const std::filesystem::path& otherName = {});
 
 }  // namespace faults

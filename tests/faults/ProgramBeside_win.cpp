@@ -1,6 +1,6 @@
-#include "tests/faults/ProgramBeside.h"
-
 #include <windows.h>
+
+#include "tests/faults/ProgramBeside.h"
 
 namespace faults {
 

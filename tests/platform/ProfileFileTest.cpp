@@ -98,7 +98,7 @@ TEST(ProfileFile, ReplaceFailureIsReported) {
   EXPECT_TRUE(file.loadStatus().ok());
   EXPECT_TRUE(file.Write("a", "k", "v").ok());
   const auto saved = file.Save();
-  EXPECT_EQ(saved.cause, FailureCause::Other);
+  EXPECT_EQ(saved.cause, FailureCause::FolderMissing);
   EXPECT_FALSE(saved.detail.empty());
 }
 

@@ -169,7 +169,7 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
   }
   system.Flush();
   const auto saved = platform::ReplaceFileAtomically(AnsiPath(oursPath), ours.Serialize());
-  ASSERT_TRUE(saved.ok) << saved.error;
+  ASSERT_TRUE(saved.ok()) << saved.detail;
 
   const std::string systemBytes = test_support::TakeFile(systemPath);
   const std::string oursBytes = test_support::TakeFile(oursPath);

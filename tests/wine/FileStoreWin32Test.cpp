@@ -1,88 +1,267 @@
-// Replacement on Windows: the read-only attribute, other attributes kept, and a
-// file another program holds open without delete sharing.
+// Replacement on Windows, as a table over how the file is held or linked and
+// what happens: each ends with the new file whole or the old one byte for
+// byte, the right cause reported, and nothing of ours left beside the file
+// (Wine's ReplaceFileW leaves an empty rfXXXX.tmp of its own, allowed for).
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/TempFileName.h"
+#include "platform/files/WindowsSwap.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using platform::FailureCause;
 using test_support::PutFile;
 using test_support::TakeFile;
 using test_support::TempFolder;
 
-const std::string kOld = "[a]\r\nk=old\r\n";
-const std::string kNew = "[a]\r\nk=new\r\n";
+const std::string kOld = "[a]\r\nk=old\r\n" + std::string(300, ';') + "\r\n";
+// Longer than the old file, so that a write in place also grows it.
+const std::string kNew = "[a]\r\nk=new\r\nz=1\r\n" + std::string(500, '#') + "\r\n";
 
-TEST(FileStoreWin32, ReadOnlyAttributeIsRefused) {
-  TempFolder folder;
-  const auto file = folder / "vrelk.ini";
-  PutFile(file, kOld);
-  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-  const auto result = platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(TakeFile(file), kOld);
-  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+struct Identity {
+  DWORD high = 0;
+  DWORD low = 0;
+  DWORD links = 0;
+  bool operator==(const Identity& other) const { return high == other.high && low == other.low; }
+};
+
+std::optional<Identity> IdentityOf(const fs::path& file) {
+  HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const BOOL got = GetFileInformationByHandle(handle, &information);
+  CloseHandle(handle);
+  if (!got) return std::nullopt;
+  return Identity{information.nFileIndexHigh, information.nFileIndexLow,
+                  information.nNumberOfLinks};
 }
 
-TEST(FileStoreWin32, HiddenAttributeIsKept) {
-  TempFolder folder;
-  const auto file = folder / "vrelk.ini";
-  PutFile(file, kOld);
-  if (!SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN) ||
-      (GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN) == 0) {
-    GTEST_SKIP() << "this file system keeps no hidden attribute";
+// Entries beside the file that are neither the file, its second name, nor
+// Wine's own leftover of ReplaceFileW.
+std::size_t OthersBeside(const fs::path& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::wstring name = entry.path().filename().wstring();
+    if (name == L"vrelk.ini" || name == L"second-name.ini") continue;
+    if (name.rfind(L"rf", 0) == 0 && name.size() >= 6 && name.substr(name.size() - 4) == L".tmp" &&
+        fs::file_size(entry.path()) == 0) {
+      continue;
+    }
+    ++count;
   }
-  ASSERT_TRUE(platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew).ok);
-  EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  return count;
 }
 
-TEST(FileStoreWin32, FileHeldOpenIsRewrittenInPlace) {
-  TempFolder folder;
-  const auto file = folder / "vrelk.ini";
-  PutFile(file, kOld + std::string(100, ';'));
-  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  BY_HANDLE_FILE_INFORMATION before{};
-  ASSERT_TRUE(GetFileInformationByHandle(held, &before));
-  const auto result = platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
-  CloseHandle(held);
-  EXPECT_TRUE(result.ok) << result.error;
-  // The same file, rewritten: it could not be renamed over.
-  HANDLE after = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(after, INVALID_HANDLE_VALUE);
-  BY_HANDLE_FILE_INFORMATION now{};
-  GetFileInformationByHandle(after, &now);
-  CloseHandle(after);
-  EXPECT_EQ(now.nFileIndexLow, before.nFileIndexLow);
-  EXPECT_EQ(now.nFileIndexHigh, before.nFileIndexHigh);
-  EXPECT_EQ(TakeFile(file), kNew);
-  std::size_t entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    (void)entry;
-    ++entries;
+enum class Outcome { Replaced, InPlace, Refused };
+
+struct Row {
+  const char* name;
+  std::optional<DWORD> holderShare;  // another handle on the file, with this sharing
+  int holderLetsGoAfterMs = -1;      // the holder closes its handle after so long
+  bool hardLink = false;
+  DWORD attributes = 0;
+  Outcome outcome;
+  FailureCause cause = FailureCause::None;
+};
+
+TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
+  constexpr DWORD kReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const Row rows[] = {
+      {"no holder", std::nullopt, -1, false, 0, Outcome::Replaced},
+      {"holder sharing read and write", kReadWrite, -1, false, 0, Outcome::InPlace},
+      {"holder sharing read, write and delete", kReadWrite | FILE_SHARE_DELETE, -1, false, 0,
+       Outcome::Replaced},
+      {"holder sharing read only", FILE_SHARE_READ, -1, false, 0, Outcome::Refused,
+       FailureCause::InUse},
+      {"holder that lets go after 300 ms", kReadWrite, 300, false, 0, Outcome::Replaced},
+      {"hard link", std::nullopt, -1, true, 0, Outcome::InPlace},
+      {"read-only attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_READONLY, Outcome::Refused,
+       FailureCause::ReadOnly},
+      {"hidden attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_HIDDEN, Outcome::Replaced},
+      {"system attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_SYSTEM, Outcome::Replaced},
+      {"archive attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_ARCHIVE, Outcome::Replaced},
+      {"not-content-indexed attribute", std::nullopt, -1, false, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED,
+       Outcome::Replaced},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    PutFile(file, kOld);
+    if (row.hardLink) {
+      ASSERT_TRUE(CreateHardLinkW((folder / "second-name.ini").c_str(), file.c_str(), nullptr));
+    }
+    if (row.attributes != 0) {
+      ASSERT_TRUE(SetFileAttributesW(file.c_str(), row.attributes));
+      if ((GetFileAttributesW(file.c_str()) & row.attributes) != row.attributes) {
+        std::printf("skipped %s: this file system keeps no such attribute\n", row.name);
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        continue;
+      }
+    }
+    const std::optional<Identity> before = IdentityOf(file);
+    ASSERT_TRUE(before);
+
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    std::thread release;
+    if (row.holderShare) {
+      holder = CreateFileW(file.c_str(), GENERIC_READ, *row.holderShare, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+      if (row.holderLetsGoAfterMs >= 0) {
+        release = std::thread([holder, row] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(row.holderLetsGoAfterMs));
+          CloseHandle(holder);
+        });
+      }
+    }
+    const platform::Status result =
+        platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
+    if (release.joinable()) {
+      release.join();
+    } else if (holder != INVALID_HANDLE_VALUE) {
+      CloseHandle(holder);
+    }
+
+    const std::optional<Identity> after = IdentityOf(file);
+    ASSERT_TRUE(after);
+    switch (row.outcome) {
+      case Outcome::Replaced:
+        EXPECT_TRUE(result.ok()) << result.detail;
+        EXPECT_EQ(TakeFile(file), kNew);
+        EXPECT_FALSE(*after == *before) << "rewritten in place, not replaced";
+        break;
+      case Outcome::InPlace:
+        EXPECT_TRUE(result.ok()) << result.detail;
+        EXPECT_EQ(TakeFile(file), kNew);
+        EXPECT_TRUE(*after == *before) << "replaced, not rewritten in place";
+        break;
+      case Outcome::Refused:
+        EXPECT_EQ(result.cause, row.cause) << result.detail;
+        EXPECT_FALSE(result.detail.empty());
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(TakeFile(file), kOld);
+        break;
+    }
+    if (row.hardLink) {
+      EXPECT_EQ(after->links, 2u);
+      EXPECT_EQ(TakeFile(folder / "second-name.ini"), kNew);
+    }
+    if (row.attributes != 0 && row.outcome != Outcome::Refused) {
+      EXPECT_EQ(GetFileAttributesW(file.c_str()) & row.attributes, row.attributes);
+    }
+    EXPECT_EQ(OthersBeside(folder.path()), 0u);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
-  EXPECT_EQ(entries, 1u);
 }
 
-TEST(FileStoreWin32, FileLockedAgainstWritingFailsWhole) {
+// The partial failures of ReplaceFileW, which Wine never gives, played by a
+// stand-in that does what the documentation says each leaves behind: after
+// none of them is the old file lost, and what the program says is true.
+TEST(FileStoreWin32, PartialFailuresOfReplaceFileNeverLoseTheOldFile) {
+  struct Row {
+    const char* name;
+    DWORD error;
+    bool tempHeld;    // the new file cannot be moved to the name either
+    bool backupHeld;  // nor the old one put back
+    bool ok;
+    bool again;
+    FailureCause cause;
+    const std::string* after;  // the file's contents after the attempt; null: no file
+  };
+  const Row rows[] = {
+      {"1177, the new file then takes the name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, false,
+       true, false, FailureCause::None, &kNew},
+      {"1177, the new file cannot move: the old one goes back", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+       true, false, false, false, FailureCause::InUse, &kOld},
+      {"1177, neither can move: the old one waits as our backup",
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, true, false, false, FailureCause::Other, nullptr},
+      {"1176 with a backup name: nothing moved, tried again", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       false, false, false, true, FailureCause::InUse, &kOld},
+      {"1175: nothing moved, tried again", ERROR_UNABLE_TO_REMOVE_REPLACED, false, false, false,
+       true, FailureCause::InUse, &kOld},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
+    PutFile(file, kOld);
+    PutFile(temp, kNew);
+    HANDLE heldBackup = INVALID_HANDLE_VALUE;
+    const platform::files::ReplaceCall standIn =
+        [&](const std::wstring& replaced, const std::wstring&, const std::wstring& backup,
+            unsigned long& error) {
+          if (row.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            if (!MoveFileExW(replaced.c_str(), backup.c_str(), 0))
+              ADD_FAILURE() << "no backup made";
+            if (row.backupHeld) {
+              heldBackup = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+            }
+          }
+          error = row.error;
+          return false;
+        };
+    HANDLE heldTemp = row.tempHeld ? CreateFileW(temp.c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                   : INVALID_HANDLE_VALUE;
+    bool again = false;
+    const platform::Status result =
+        platform::files::SwapIn(file.wstring(), temp.wstring(), true, again, standIn);
+    if (heldTemp != INVALID_HANDLE_VALUE) CloseHandle(heldTemp);
+    if (heldBackup != INVALID_HANDLE_VALUE) CloseHandle(heldBackup);
+
+    EXPECT_EQ(result.ok(), row.ok) << result.detail;
+    EXPECT_EQ(result.cause, row.cause) << result.detail;
+    EXPECT_EQ(again, row.again);
+    if (row.after != nullptr) {
+      EXPECT_EQ(TakeFile(file), *row.after);
+    } else {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_NE(result.detail.find(".bak"), std::string::npos) << "the detail names no backup";
+      // The next start puts the old file back.
+      EXPECT_TRUE(platform::RecoverInterruptedSave(folder.programPath() + "\\vrelk.ini").ok());
+      EXPECT_EQ(TakeFile(file), kOld);
+    }
+    if (row.again) {
+      EXPECT_EQ(TakeFile(temp), kNew) << "the new file must still be there to try again";
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_FALSE(platform::temp_name::IsBackup("vrelk.ini", entry.path().filename().string()))
+          << "a backup is left: " << entry.path().filename().string();
+    }
+  }
+}
+
+// A temporary file that a save in another session is writing right now is
+// open there: it is not taken for a leftover. One nobody holds is removed.
+TEST(FileStoreWin32, OnlyTemporariesNoProcessHoldsAreRemoved) {
   TempFolder folder;
-  const auto file = folder / "vrelk.ini";
-  PutFile(file, kOld);
-  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const auto result = platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew);
-  CloseHandle(held);
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
-  EXPECT_EQ(TakeFile(file), kOld);
+  PutFile(folder / "vrelk.ini", kOld);
+  const fs::path busy = folder / "vrelk.ini.rozazidi-00c0ffee.tmp";
+  const fs::path stale = folder / "vrelk.ini.rozazidi-0badf00d.tmp";
+  PutFile(busy, "being written");
+  PutFile(stale, "left by a crash");
+  HANDLE writing = CreateFileW(busy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew).ok());
+  CloseHandle(writing);
+  EXPECT_EQ(TakeFile(busy), "being written");
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ void RunDifferential(const std::string& name, const std::string* original) {
   }
   real.Flush();
   const auto replaced = platform::ReplaceFileAtomically(AnsiPath(oursPath), ours.Serialize());
-  ASSERT_TRUE(replaced.ok) << replaced.error;
+  ASSERT_TRUE(replaced.ok()) << replaced.detail;
   CompareReads(real, ours);
 
   const std::string realBytes = TakeFile(realPath);
