@@ -1,5 +1,7 @@
 #include "platform/files/PosixPath.h"
 
+#include "platform/text/Ascii.h"
+
 namespace platform::posix_path {
 
 std::string FromProgramPath(std::string path) {
@@ -22,12 +24,7 @@ std::string NameOf(const std::string& path) {
 }
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return ascii::EqualsIgnoringCase(a, b);
 }
 
 }  // namespace platform::posix_path

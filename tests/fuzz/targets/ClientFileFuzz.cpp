@@ -19,6 +19,7 @@
 #include "config/clsVrelkConf.h"
 #include "platform/app/Application.h"
 #include "platform/ini/IniText.h"
+#include "platform/text/Ascii.h"
 #include "tests/fuzz/targets/FuzzCheck.h"
 
 namespace {
@@ -63,19 +64,11 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
   return lines;
 }
 
-std::string Folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // A line the write may change: a key line whose name is one of the written keys.
 bool MayChange(std::string_view line) {
   const std::string_view content = text::Trim(text::BeforeNul(line));
   if (content.empty() || content.front() == '[') return false;
-  return kWrittenKeys.count(Folded(text::SplitKeyLine(content).name)) != 0;
+  return kWrittenKeys.count(platform::ascii::Lower(text::SplitKeyLine(content).name)) != 0;
 }
 
 // Every line that may not change is found in the new bytes, in the same order.

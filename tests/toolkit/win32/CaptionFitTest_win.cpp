@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/WideText.h"
 #include "toolkit/Form.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
@@ -49,15 +50,6 @@ std::wstring TextOf(HWND hwnd) {
   return std::wstring(text, static_cast<size_t>(std::max(n, 0)));
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string out(text.size() * 3, '\0');
-  out.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(),
-                                                     static_cast<int>(text.size()), out.data(),
-                                                     static_cast<int>(out.size()), nullptr,
-                                                     nullptr)));
-  return out;
-}
-
 // The part of a control its caption is drawn in, as Windows draws these
 // controls: all of a label; a frame less its rounded corners; a check box or
 // option button less its check mark and the gap after it; a push button less its
@@ -86,10 +78,7 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
   };
   form.Show();
   HWND window = nullptr;
-  wchar_t caption[128] = {};
-  MultiByteToWideChar(CP_UTF8, 0, layout.caption.data(), static_cast<int>(layout.caption.size()),
-                      caption, 127);
-  window = FindWindowW(nullptr, caption);
+  window = FindWindowW(nullptr, platform::win::Widen(layout.caption).c_str());
   ASSERT_NE(window, nullptr);
   RECT client{};
   GetClientRect(window, &client);
@@ -105,7 +94,7 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
   LOGFONTW logical{};
   GetObjectW(font, sizeof logical, &logical);
   const int designed = MulDiv(102, dpi, 720);
-  std::cout << layout.name << " at " << dpi << " DPI in " << Utf8(face) << ": "
+  std::cout << layout.name << " at " << dpi << " DPI in " << platform::win::Narrow(face) << ": "
             << -logical.lfHeight << " px (designed " << designed << " px)\n";
   EXPECT_GE(-logical.lfHeight * 10, designed * 7) << "smaller than 70% of the designed size";
 
@@ -117,10 +106,9 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
       // Opened, the list shows its longest entry whole.
       int widest = 0;
       for (std::string_view family : ui::kCpuFamilies) {
-        wchar_t text[128] = {};
-        const int n = MultiByteToWideChar(CP_UTF8, 0, family.data(), static_cast<int>(family.size()), text, 127);
+        const std::wstring text = platform::win::Widen(family);
         SIZE size{};
-        GetTextExtentPoint32W(dc, text, n, &size);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         widest = std::max<int>(widest, size.cx);
       }
       COMBOBOXINFO info{};
@@ -144,9 +132,9 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
               DT_CALCRECT | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
     EXPECT_LE(needed.right, area.right - area.left)
-        << Utf8(text) << " is " << needed.right << " px wide in " << area.right - area.left;
+        << platform::win::Narrow(text) << " is " << needed.right << " px wide in " << area.right - area.left;
     EXPECT_LE(needed.bottom, area.bottom - area.top)
-        << Utf8(text) << " is " << needed.bottom << " px high in " << area.bottom - area.top;
+        << platform::win::Narrow(text) << " is " << needed.bottom << " px high in " << area.bottom - area.top;
   }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
@@ -201,7 +189,7 @@ TEST(CaptionFit, EveryFaceAndDpi) {
   for (DWORD dpi : kDpis) {
     setting.Set(dpi);
     for (const wchar_t* face : kFaces) {
-      SCOPED_TRACE(std::to_string(dpi) + " DPI, " + Utf8(face));
+      SCOPED_TRACE(std::to_string(dpi) + " DPI, " + platform::win::Narrow(face));
       EXPECT_EQ(RunChild(dpi, face), 0u) << "a caption is cut (see the child's output above)";
     }
   }
