@@ -24,10 +24,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The Windows side needs the Japanese locale: it gives Wine the ANSI code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  echo "setup: generating the ja_JP.UTF-8 locale"
-  "${sudo_cmd[@]}" sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+# The Windows side runs in the Japanese locale, which gives Wine the ANSI code page
+# 932; the differential tests also run in the locales of the code pages 1252, 936,
+# 949 and 950.
+locales=(ja_JP.UTF-8 en_US.UTF-8 zh_CN.UTF-8 ko_KR.UTF-8 zh_TW.UTF-8)
+generate=0
+for name in "${locales[@]}"; do
+  available=$(echo "$name" | sed 's/UTF-8$/utf-\\?8/')
+  locale -a 2>/dev/null | grep -qi "^${available}\$" && continue
+  generate=1
+  "${sudo_cmd[@]}" sed -i "s/^# *${name} UTF-8/${name} UTF-8/" /etc/locale.gen
+  grep -q "^${name} UTF-8" /etc/locale.gen || echo "${name} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+done
+if [ "$generate" -eq 1 ]; then
+  echo "setup: generating the locales ${locales[*]}"
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi

@@ -1,12 +1,13 @@
 # Sourced by the scripts that run Windows programs: a Wine prefix of the project's own,
-# the Japanese locale (ANSI code page 932) and quiet Wine.
+# the Japanese locale (ANSI code page 932) unless ROZAZIDI_LOCALE names another one
+# (a test that runs under another code page), and quiet Wine.
 here_wine_env=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo_root=$(cd "$here_wine_env/.." && pwd)
 export WINEPREFIX="${ROZAZIDI_WINEPREFIX:-$repo_root/build/wineprefix}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export LANG="${ROZAZIDI_LOCALE:-ja_JP.UTF-8}" LC_ALL="${ROZAZIDI_LOCALE:-ja_JP.UTF-8}"
 unset here_wine_env
 
 # Creates the prefix once. Every window of the prefix opens inside one virtual desktop,

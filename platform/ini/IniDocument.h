@@ -13,7 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/FileStore.h"
+
 namespace platform::ini {
+
+struct IniContent;
 
 enum class WriteStatus {
   Written,         // the key now holds the value
@@ -43,16 +47,20 @@ class IniDocument {
 
   // As WritePrivateProfileStringA: replaces the first matching key's line with
   // "name=value", or adds the key at the end of its section, or the section at the
-  // end of the file. Lines it writes end in CR LF.
+  // end of the file. A replaced line keeps its own line end; added lines take the
+  // one the file's first line ends in (CR LF in an empty file).
   WriteStatus WriteString(std::string_view section, std::string_view key,
                           std::string_view value);
 
-  // The whole file as it now stands, in its own encoding.
+  // The whole file as it now stands, in its own encoding, handed to the sink
+  // piece by piece: the untouched stretches straight from the loaded bytes.
+  void SerializeTo(const ByteSink& sink) const;
+
+  // The same, gathered into one string.
   std::string Serialize() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<IniContent> content_;
 };
 
 }  // namespace platform::ini

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/text/AnsiCodePage.h"
-#include "platform/text/ShiftJis.h"
 #include "platform/text/Utf16Text.h"
 
 namespace platform::ini {
@@ -14,6 +13,23 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+std::string Utf8ToAnsiForReading(std::string_view utf8) {
+  if (auto whole = Utf8ToAnsi(utf8)) return *std::move(whole);
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, utf8.size() - at);
+    if (auto one = Utf8ToAnsi(utf8.substr(at, length))) {
+      out += *one;
+    } else {
+      out += length == 4 ? "??" : "?";
+    }
+    at += length;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -36,45 +52,57 @@ FileText DecodeFile(std::string bytes) {
   return file;
 }
 
-std::string EncodeFile(Encoding encoding, std::string text, const std::string& oddTail) {
-  switch (encoding) {
+void FileEncoder::Begin() {
+  switch (encoding_) {
+    case Encoding::Ansi: break;
+    case Encoding::Utf8: sink_(kUtf8Bom); break;
+    case Encoding::Utf16Le: sink_(kUtf16LeBom); break;
+    case Encoding::Utf16Be: sink_(kUtf16BeBom); break;
+  }
+}
+
+void FileEncoder::Put(std::string_view text) {
+  if (text.empty()) return;
+  switch (encoding_) {
     case Encoding::Ansi:
-      return text;
     case Encoding::Utf8:
-      return std::string(kUtf8Bom) + text;
+      sink_(text);
+      break;
     case Encoding::Utf16Le:
-      return std::string(kUtf16LeBom) + utf16::Encode(text, utf16::ByteOrder::LittleEndian) +
-             oddTail;
+      sink_(utf16::Encode(text, utf16::ByteOrder::LittleEndian));
+      break;
     case Encoding::Utf16Be:
-      return std::string(kUtf16BeBom) + utf16::Encode(text, utf16::ByteOrder::BigEndian) +
-             oddTail;
+      sink_(utf16::Encode(text, utf16::ByteOrder::BigEndian));
+      break;
   }
-  return text;
 }
 
-std::string AsSystemConverts(std::string_view ansi) {
-  const bool ascii = std::all_of(ansi.begin(), ansi.end(),
+void FileEncoder::End(std::string_view oddTail) {
+  if (!oddTail.empty()) sink_(oddTail);
+}
+
+std::string CallerNameToFile(Encoding encoding, std::string_view ansi) {
+  if (encoding == Encoding::Ansi) return AnsiAsSystemConverts(ansi);
+  return AnsiToUtf8(ansi);
+}
+
+std::string CallerValueToFile(Encoding encoding, std::string_view ansi) {
+  if (encoding != Encoding::Ansi) return AnsiToUtf8(ansi);
+  if (AnsiLeadBytes().EndsInLoneLeadByte(ansi)) return std::string();
+  return AnsiAsSystemConverts(ansi);
+}
+
+std::string_view NameAsCompared(Encoding encoding, std::string_view fileName, std::string& buffer) {
+  const bool ascii = std::all_of(fileName.begin(), fileName.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return std::string(ansi);
-  if (auto back = Utf8ToAnsi(AnsiToUtf8(ansi))) return *std::move(back);
-  return sjis::WithInvalidPairsReplaced(ansi);
+  if (encoding != Encoding::Ansi || ascii) return fileName;
+  buffer = AnsiAsSystemConverts(fileName);
+  return buffer;
 }
 
-std::string Utf8ToAnsiForReading(std::string_view utf8) {
-  if (auto whole = Utf8ToAnsi(utf8)) return *std::move(whole);
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, utf8.size() - at);
-    if (auto one = Utf8ToAnsi(utf8.substr(at, length))) {
-      out += *one;
-    } else {
-      out += length == 4 ? "??" : "?";
-    }
-    at += length;
-  }
-  return out;
+std::string FileTextToCaller(Encoding encoding, std::string_view fileText) {
+  if (encoding == Encoding::Ansi) return AnsiAsSystemConverts(fileText);
+  return Utf8ToAnsiForReading(fileText);
 }
 
 }  // namespace platform::ini

@@ -1,5 +1,6 @@
 // Splits text into lines at CR LF, LF or a lone CR, with memchr, in one pass:
-// each search for a line end is remembered until the scan has passed it.
+// each search for a line end is remembered until the scan has passed it; and
+// tells which line end a file uses.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +52,15 @@ class LineScanner {
   std::size_t nextLf_ = 0;
   bool searched_ = false;
 };
+
+// The line end for lines added to the text: the one that ends its first line
+// (CR LF, LF or a lone CR), or CR LF when no line has ended yet, as in an
+// empty file.
+inline std::string_view LineEndOf(std::string_view text) {
+  const std::size_t stop = text.find_first_of("\r\n");
+  if (stop == std::string_view::npos) return "\r\n";
+  if (text[stop] == '\n') return "\n";
+  return stop + 1 < text.size() && text[stop + 1] == '\n' ? "\r\n" : "\r";
+}
 
 }  // namespace platform::ini

@@ -2,13 +2,9 @@
 
 #include <cstring>
 
-#include "platform/text/ShiftJis.h"
+#include "platform/text/Ascii.h"
 
 namespace platform::ini::text {
-
-namespace {
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 std::string_view Trim(std::string_view text) {
   std::size_t begin = 0;
@@ -28,10 +24,10 @@ std::string_view BeforeNul(std::string_view line) {
   return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
 }
 
-bool HeaderName(std::string_view line, bool dbcs, std::string_view& name) {
+bool HeaderName(std::string_view line, const LeadByteRule& leadBytes, std::string_view& name) {
   if (line.empty() || line.front() != '[') return false;
   std::size_t close = std::string_view::npos;
-  for (std::size_t at = 1; at < line.size(); at += sjis::CharLength(line, at, dbcs)) {
+  for (std::size_t at = 1; at < line.size(); at += leadBytes.CharLength(line, at)) {
     if (line[at] == ']') close = at;
   }
   if (close == std::string_view::npos) return false;
@@ -39,9 +35,18 @@ bool HeaderName(std::string_view line, bool dbcs, std::string_view& name) {
   return true;
 }
 
-KeyLine SplitKeyLine(std::string_view line) {
+KeyLine SplitKeyLine(std::string_view line, const LeadByteRule& leadBytes) {
   KeyLine key;
-  const std::size_t equals = line.find('=');
+  std::size_t equals = line.find('=');
+  if (leadBytes.HasLeadBytes()) {
+    equals = std::string_view::npos;
+    for (std::size_t at = 0; at < line.size(); at += leadBytes.CharLength(line, at)) {
+      if (line[at] == '=') {
+        equals = at;
+        break;
+      }
+    }
+  }
   if (equals == std::string_view::npos) {
     key.name = line;
     return key;
@@ -52,13 +57,14 @@ KeyLine SplitKeyLine(std::string_view line) {
   return key;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b, bool dbcs) {
+bool NamesEqual(std::string_view a, std::string_view b, const LeadByteRule& leadBytes) {
   if (a.size() != b.size()) return false;
+  if (!leadBytes.HasLeadBytes()) return ascii::EqualsIgnoringCase(a, b);
   for (std::size_t at = 0; at < a.size();) {
-    const std::size_t length = sjis::CharLength(a, at, dbcs);
+    const std::size_t length = leadBytes.CharLength(a, at);
     if (length == 2) {
       if (a[at] != b[at] || a[at + 1] != b[at + 1]) return false;
-    } else if (LowerAscii(a[at]) != LowerAscii(b[at])) {
+    } else if (!ascii::EqualsIgnoringCase(a.substr(at, 1), b.substr(at, 1))) {
       return false;
     }
     at += length;
@@ -66,11 +72,11 @@ bool NamesEqual(std::string_view a, std::string_view b, bool dbcs) {
   return true;
 }
 
-std::string FoldName(std::string_view name, bool dbcs) {
+std::string FoldName(std::string_view name, const LeadByteRule& leadBytes) {
   std::string folded(name);
   for (std::size_t at = 0; at < folded.size();) {
-    const std::size_t length = sjis::CharLength(folded, at, dbcs);
-    if (length == 1) folded[at] = LowerAscii(folded[at]);
+    const std::size_t length = leadBytes.CharLength(folded, at);
+    if (length == 1) folded[at] = ascii::Lower(folded[at]);
     at += length;
   }
   return folded;

@@ -1,11 +1,13 @@
 // The rules by which the profile functions read one line of an INI file:
 // blanks, headers, "name=value" lines, names compared without ASCII case,
-// quotes around values. With dbcs set the text is code page 932, whose trail
-// bytes are never taken for "]" or folded.
+// quotes around values. The lead-byte rule is the text's own (the ANSI code
+// page's for an ANSI file): a trail byte is never taken for "]" or folded.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/text/AnsiCodePage.h"
 
 namespace platform::ini::text {
 
@@ -20,7 +22,8 @@ std::string_view BeforeNul(std::string_view line);
 
 // For a trimmed line that is a section header ("[" ... last "]"), the name
 // between the brackets, trimmed; false for any other line.
-bool HeaderName(std::string_view trimmedLine, bool dbcs, std::string_view& name);
+bool HeaderName(std::string_view trimmedLine, const LeadByteRule& leadBytes,
+                std::string_view& name);
 
 struct KeyLine {
   std::string_view name;   // trimmed
@@ -28,12 +31,13 @@ struct KeyLine {
   bool hasEquals = false;
 };
 
-// A trimmed, non-blank line that is not a header, split at its first "=".
-KeyLine SplitKeyLine(std::string_view trimmedLine);
+// A trimmed, non-blank line that is not a header, split at its first "="
+// that is a character of its own (not the trail byte of an invalid pair).
+KeyLine SplitKeyLine(std::string_view trimmedLine, const LeadByteRule& leadBytes = LeadByteRule());
 
-bool NamesEqual(std::string_view a, std::string_view b, bool dbcs);
+bool NamesEqual(std::string_view a, std::string_view b, const LeadByteRule& leadBytes);
 // The name with ASCII capitals lowered, for use as a lookup key.
-std::string FoldName(std::string_view name, bool dbcs);
+std::string FoldName(std::string_view name, const LeadByteRule& leadBytes);
 
 // One pair of matching double or single quotes around the text removed.
 std::string_view Unquote(std::string_view text);

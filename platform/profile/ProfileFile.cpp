@@ -87,7 +87,9 @@ Status ProfileFile::Write(std::string_view section, std::string_view key,
 Status ProfileFile::Save() {
   if (!loadStatus_.ok()) return loadStatus_;
   if (!changed_) return Status::Ok();
-  Status replaced = ReplaceFileAtomically(path_, document_.Serialize());
+  // The pieces go to the file as they come, without a second copy of a large file.
+  const ContentSource contents = [this](const ByteSink& sink) { document_.SerializeTo(sink); };
+  Status replaced = ReplaceFileAtomically(path_, contents);
   if (replaced.ok()) changed_ = false;
   return replaced;
 }

@@ -102,6 +102,10 @@ std::string DecodeAnsi(std::string_view ansi) {
 
 }  // namespace
 
+unsigned AnsiCodePageNumber() { return 932; }
+
+const LeadByteRule& AnsiLeadBytes() { return sjis::LeadBytes(); }
+
 std::string AnsiToUtf8(std::string_view ansi) {
   return DecodeAnsi(ansi);
 }
@@ -121,6 +125,11 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
   }
   if (DecodeAnsi(out) != utf8) return std::nullopt;
   return out;
+}
+
+std::string AnsiAsSystemConverts(std::string_view ansi) {
+  if (auto back = Utf8ToAnsi(AnsiToUtf8(ansi))) return *std::move(back);
+  return sjis::WithInvalidPairsReplaced(ansi);
 }
 
 }  // namespace platform

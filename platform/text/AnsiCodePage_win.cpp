@@ -44,7 +44,24 @@ std::string Narrow(UINT codePage, DWORD flags, const std::wstring& wide, BOOL* u
   return narrow;
 }
 
+LeadByteRule LeadBytesOf(UINT codePage) {
+  LeadByteRule rule;
+  CPINFO info{};
+  if (!GetCPInfo(codePage, &info)) return rule;
+  for (int at = 0; at + 1 < MAX_LEADBYTES && info.LeadByte[at] != 0; at += 2) {
+    rule.AddRange(info.LeadByte[at], info.LeadByte[at + 1]);
+  }
+  return rule;
+}
+
 }  // namespace
+
+unsigned AnsiCodePageNumber() { return GetACP(); }
+
+const LeadByteRule& AnsiLeadBytes() {
+  static const LeadByteRule rule = LeadBytesOf(CP_ACP);
+  return rule;
+}
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
   bool ok = false;
@@ -66,6 +83,15 @@ std::string AnsiToUtf8(std::string_view ansi) {
   const std::wstring wide = Widen(CP_ACP, 0, ansi, ok);
   if (!ok) return {};
   return Narrow(CP_UTF8, 0, wide, nullptr, ok);
+}
+
+std::string AnsiAsSystemConverts(std::string_view ansi) {
+  // Both ways with the flags the profile functions use: unassigned bytes read
+  // as the default character, and it is written back with best fit.
+  bool ok = false;
+  const std::wstring wide = Widen(CP_ACP, 0, ansi, ok);
+  if (!ok) return {};
+  return Narrow(CP_ACP, 0, wide, nullptr, ok);
 }
 
 }  // namespace platform

@@ -24,13 +24,9 @@ std::string WithInvalidPairsReplaced(std::string_view text) {
   return out;
 }
 
-bool EndsInLoneLeadByte(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (at + 1 == text.size()) return IsLeadByte(static_cast<unsigned char>(text[at]));
-    at += IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
-  }
-  return false;
+const LeadByteRule& LeadBytes() {
+  static const LeadByteRule rule{{0x81, 0x9F}, {0xE0, 0xFC}};
+  return rule;
 }
 
 }  // namespace platform::sjis

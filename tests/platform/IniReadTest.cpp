@@ -58,6 +58,22 @@ TEST(IniRead, SectionAndKeyNames) {
       {"", "k", "d", "d"},  // the keys under "[]" are out of reach
       {"FULL\x82\x60", "k", "d", "fullwidth-A"},
       {"FULL\x82\x81", "k", "d", "d"},
+      // Every ASCII letter folds, both ways, in section and key names.
+      {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "d", "upper-section"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "d", "upper-section"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ!", "abcdefghijklmnopqrstuvwxyz", "d", "lower-section"},
+      // Nothing else does: not the signs next to the letters, not bytes from 0x80.
+      {"Signs", "@", "d", "at"},
+      {"Signs", "`", "d", "d"},
+      {"Signs", "[", "d", "bracket"},
+      {"Signs", "{", "d", "d"},
+      {"Signs", "_", "d", "underscore"},
+      {"Signs", "\x7F", "d", "d"},
+      {"Signs", "^", "d", "caret"},
+      {"Signs", "~", "d", "d"},
+      {"Signs", "\xC9X", "d", "katakana-no"},
+      {"Signs", "\xE9x", "d", "d"},
+      {"Signs", "\xA9x", "d", "d"},
   });
 }
 

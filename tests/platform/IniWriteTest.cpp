@@ -54,6 +54,7 @@ TEST(IniWrite, PlacementByteForByte) {
       {"no-name-section", {{"", "top", "1"}}},
       {"bare-key", {{"a", "flag", "on"}}},
       {"mixed-ends", {{"a", "j", "9"}, {"a", "n", "1"}}},
+      {"cr-only", {{"a", "k", "2"}, {"a", "n", "5"}, {"b", "y", "3"}, {"c", "z", "1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);

@@ -18,6 +18,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniText.h"
+#include "platform/text/AnsiCodePage.h"
 #include "tests/scale/RandomIni.h"
 #include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
@@ -38,15 +39,18 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
+// A name with ASCII case folded, trail bytes of the ANSI code page left alone.
+std::string Folded(std::string_view name) { return text::FoldName(name, platform::AnsiLeadBytes()); }
+
 // Every section and key the system sees, with the value it reads.
 std::map<std::string, std::string> Contents(const SystemProfile& profile) {
   std::set<std::string> sections;
-  for (auto& name : profile.SectionNames()) sections.insert(text::FoldName(name, true));
+  for (auto& name : profile.SectionNames()) sections.insert(Folded(name));
   sections.insert("");
   std::map<std::string, std::string> contents;
   for (const auto& section : sections) {
     for (const auto& key : profile.KeyNames(section)) {
-      contents.emplace(section + "\n" + text::FoldName(key, true),
+      contents.emplace(section + "\n" + Folded(key),
                        profile.Text(section, key.c_str(), "\x01"));
     }
   }
@@ -65,28 +69,32 @@ struct Written {
   explicit Written(const std::vector<Operation>& operations) {
     for (const auto& op : operations) {
       if (op.kind != Operation::Kind::Write) continue;
-      keys.insert(text::FoldName(text::Trim(op.key), true));
+      keys.insert(Folded(text::Trim(op.key)));
       lines.insert("[" + std::string(text::Trim(op.section)) + "]");
     }
   }
   bool MayHaveReplaced(const std::string& line) const {
     const std::string content = Content(line);
     if (content.empty() || content.front() == '[') return false;
-    return keys.count(text::FoldName(text::SplitKeyLine(content).name, true)) != 0;
+    return keys.count(Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name)) != 0;
   }
-  bool Wrote(const std::string& line) const {
-    if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0) return false;
-    const std::string content = line.substr(0, line.size() - 2);
+  // With lineEnd, the line end the engine gives the lines it adds.
+  bool Wrote(const std::string& line, const std::string& lineEnd) const {
+    if (line.size() < lineEnd.size() ||
+        line.compare(line.size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
+      return false;
+    }
+    const std::string content = line.substr(0, line.size() - lineEnd.size());
     if (lines.count(content) != 0) return true;
     return !content.empty() && content.front() != '[' &&
-           keys.count(text::FoldName(text::SplitKeyLine(content).name, true)) != 0;
+           keys.count(Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name)) != 0;
   }
 };
 
 std::string FoldedKeyOf(const std::string& line) {
   const std::string content = Content(line);
   if (content.empty() || content.front() == '[') return std::string();
-  return text::FoldName(text::SplitKeyLine(content).name, true);
+  return Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name);
 }
 
 // The engine's result is the original with some lines naming a written key
@@ -95,6 +103,7 @@ std::string FoldedKeyOf(const std::string& line) {
 // or one the engine wrote.
 void ExpectUntouchedLinesKept(const std::string& original, const std::string& result,
                               const Written& written) {
+  const std::string lineEnd = test_support::FirstLineEnd(original);
   const std::vector<std::string> before = LinesOf(original);
   const std::vector<std::string> after = LinesOf(result);
   std::size_t i = 0;
@@ -103,17 +112,19 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
     if (i < before.size()) {
       const std::string& line = before[i];
       const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
-      if (after[j] == line || (lastWithoutEnd && after[j] == line + "\r\n")) {
+      if (after[j] == line || (lastWithoutEnd && after[j] == line + lineEnd)) {
         ++i, ++j;
         continue;
       }
-      if (written.MayHaveReplaced(line) && written.Wrote(after[j]) &&
+      // A replaced line keeps its own line end (none for an unended last line).
+      const std::string ownEnd = lastWithoutEnd ? "" : line.substr(line.find_first_of("\r\n"));
+      if (written.MayHaveReplaced(line) && written.Wrote(after[j], ownEnd) &&
           FoldedKeyOf(after[j]) == FoldedKeyOf(line)) {
         ++i, ++j;
         continue;
       }
     }
-    ASSERT_TRUE(written.Wrote(after[j]))
+    ASSERT_TRUE(written.Wrote(after[j], lineEnd))
         << "line not ours: " << after[j] << "\nwhere the original has: "
         << (i < before.size() ? before[i] : std::string("(its end)"));
     ++j;

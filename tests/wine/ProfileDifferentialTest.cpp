@@ -4,10 +4,13 @@
 // agree everywhere. Files already in the system's own layout must come out
 // byte for byte the same; on the others (which the system rewrites whole) both
 // results must hold the same keys and values, and every line the engine did
-// not write must be as it was.
+// not write must be as it was. The suite runs under several ANSI code pages
+// (the locale chooses it; ROZAZIDI_ANSI_CODE_PAGE names the one expected):
+// the lead bytes of one are plain characters in another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -26,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ini::IniDocument;
 using test_support::AnsiPath;
+using test_support::FirstLineEnd;
 using test_support::LinesOf;
 using test_support::PutFile;
 using test_support::SystemProfile;
@@ -103,15 +107,20 @@ std::string LowerAscii(std::string text) {
 }
 
 // A line the engine writes: "name=value" of a written key (in the file's
-// spelling of the name, the value in the file's encoding), or a new header.
-bool IsLineWeWrote(const std::string& line) {
-  const std::size_t equals = line.find('=');
+// spelling of the name, the value in the file's encoding as the system
+// converts it), or a new header; with the file's own line end.
+bool IsLineWeWrote(const std::string& line, const std::string& lineEnd) {
+  if (line.size() < lineEnd.size() || line.compare(line.size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
+    return false;
+  }
+  const std::string content = line.substr(0, line.size() - lineEnd.size());
+  const std::size_t equals = content.find('=');
   for (const auto& write : kWrites) {
-    if (line == "[" + std::string(write.section) + "]\r\n") return true;
-    if (equals == std::string::npos || LowerAscii(line.substr(0, equals)) != write.key) continue;
-    const std::string value = line.substr(equals + 1);
-    if (value == std::string(write.value) + "\r\n" ||
-        value == platform::AnsiToUtf8(write.value) + "\r\n") {
+    if (content == "[" + std::string(write.section) + "]") return true;
+    if (equals == std::string::npos || LowerAscii(content.substr(0, equals)) != write.key) continue;
+    const std::string value = content.substr(equals + 1);
+    if (value == write.value || value == platform::AnsiToUtf8(write.value) ||
+        value == platform::AnsiAsSystemConverts(write.value)) {
       return true;
     }
   }
@@ -133,6 +142,7 @@ bool NamesAWrittenKey(const std::string& line) {
 // Every original line is in the result, in order, except lines naming a
 // written key; every other line of the result is one the engine wrote.
 void ExpectUntouchedLinesKept(const std::string& original, const std::string& result) {
+  const std::string lineEnd = FirstLineEnd(original);
   const std::vector<std::string> before = LinesOf(original);
   const std::vector<std::string> after = LinesOf(result);
   std::size_t next = 0;
@@ -140,7 +150,7 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
     const std::string& line = before[i];
     const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
     std::size_t hit = next;
-    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && after[hit] == line + "\r\n")) {
+    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && after[hit] == line + lineEnd)) {
       ++hit;
     }
     if (hit == after.size()) {
@@ -148,12 +158,12 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
       continue;
     }
     for (std::size_t extra = next; extra < hit; ++extra) {
-      EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
+      EXPECT_TRUE(IsLineWeWrote(after[extra], lineEnd)) << "line not ours: " << after[extra];
     }
     next = hit + 1;
   }
   for (std::size_t extra = next; extra < after.size(); ++extra) {
-    EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
+    EXPECT_TRUE(IsLineWeWrote(after[extra], lineEnd)) << "line not ours: " << after[extra];
   }
 }
 
@@ -197,14 +207,26 @@ void RunDifferential(const std::string& name, const std::string* original) {
 
   const std::string realBytes = TakeFile(realPath);
   const std::string oursBytes = TakeFile(oursPath);
-  const bool inSystemLayout = original == nullptr || name.rfind("wine-layout", 0) == 0;
+  // A file in the system's layout must also be text the code page at hand
+  // holds as it is: the system rewrites every character it does not.
+  const bool inSystemLayout =
+      original == nullptr || (name.rfind("wine-layout", 0) == 0 &&
+                              platform::AnsiAsSystemConverts(*original) == *original);
   if (inSystemLayout) {
+    std::printf("%s: compared byte for byte\n", name.c_str());
     EXPECT_EQ(oursBytes, realBytes);
   } else {
     const SystemProfile rereadOurs(AnsiPath(oursPath));
     EXPECT_EQ(Contents(rereadOurs), Contents(real));
     ExpectUntouchedLinesKept(*original, oursBytes);
   }
+}
+
+// Without the locale the suite would quietly test code page 932 again.
+TEST(ProfileDifferential, RunsUnderTheExpectedCodePage) {
+  const char* expected = std::getenv("ROZAZIDI_ANSI_CODE_PAGE");
+  EXPECT_EQ(platform::AnsiCodePageNumber(),
+            expected != nullptr ? std::strtoul(expected, nullptr, 10) : 932u);
 }
 
 TEST(ProfileDifferential, FixturesAgreeWithTheSystem) {

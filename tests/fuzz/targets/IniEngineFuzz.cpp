@@ -14,31 +14,28 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniText.h"
 #include "platform/text/AnsiCodePage.h"
-#include "platform/text/ShiftJis.h"
+#include "platform/text/Ascii.h"
 #include "tests/fuzz/targets/FuzzCheck.h"
 #include "tests/fuzz/targets/LineDiff.h"
 
 namespace {
 
+using platform::ascii::HasLineBreakOrNul;
 using platform::ini::IniDocument;
 using platform::ini::WriteStatus;
 namespace text = platform::ini::text;
 
 constexpr std::string_view kAbsent = "\x01(absent)";
 
-bool HasBreakOrNul(std::string_view s) {
-  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 bool IsUnicodeFile(std::string_view bytes) {
   return bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
          bytes.substr(0, 2) == "\xFE\xFF";
 }
 
-// Valid code page 932 that survives the system's round trip through UTF-16.
+// Valid ANSI text that survives the system's round trip through UTF-16.
 bool CleanAnsi(std::string_view s) {
-  return platform::sjis::WithInvalidPairsReplaced(s) == s &&
-         !platform::sjis::EndsInLoneLeadByte(s) &&
+  return platform::AnsiAsSystemConverts(s) == s &&
+         !platform::AnsiLeadBytes().EndsInLoneLeadByte(s) &&
          platform::Utf8ToAnsi(platform::AnsiToUtf8(s)) == std::string(s);
 }
 
@@ -64,7 +61,7 @@ void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
   fuzz::AddContext("before", before);
   fuzz::AddContext("after", after);
 
-  if (HasBreakOrNul(section) || HasBreakOrNul(key) || HasBreakOrNul(value)) {
+  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
     FUZZ_CHECK(status == WriteStatus::RefusedText);
     FUZZ_CHECK(after == before);
     return;

@@ -1,0 +1,117 @@
+#include "platform/ini/IniSerialize.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ini/IniLines.h"
+#include "platform/ini/IniText.h"
+
+namespace platform::ini {
+
+namespace {
+
+// Where the keys added to an existing section go: after its last line that
+// is not blank, or right after its header when it has none.
+std::size_t InsertionPoint(const IniContent& content, const Section& section) {
+  std::size_t point = section.bodyBegin;
+  const std::string_view all(content.text);
+  LineScanner lines(all, section.bodyBegin, section.bodyEnd);
+  LineSpan line{};
+  while (lines.Next(line)) {
+    const std::string_view visible =
+        text::Trim(text::BeforeNul(all.substr(line.begin, line.contentEnd - line.begin)));
+    if (!visible.empty()) point = line.end;
+  }
+  return point;
+}
+
+// A change to the loaded text at one place: a replaced line, or the keys
+// added to a section.
+struct Patch {
+  std::size_t at;
+  std::size_t resumeAt;
+  const ReplacedLine* line;
+  const Section* section;
+};
+
+std::vector<Patch> PatchesInOrder(const IniContent& content) {
+  std::vector<Patch> patches;
+  for (const auto& [begin, replaced] : content.replaced) {
+    patches.push_back({begin, replaced.end, &replaced, nullptr});
+  }
+  for (const auto& section : content.sections) {
+    if (section.isNew || section.added.empty()) continue;
+    const std::size_t point = InsertionPoint(content, section);
+    patches.push_back({point, point, nullptr, &section});
+  }
+  // Keys added after a line come before a replacement of the line that follows.
+  std::stable_sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) {
+    if (a.at != b.at) return a.at < b.at;
+    return a.section != nullptr && b.section == nullptr;
+  });
+  return patches;
+}
+
+// Puts text through the encoder and remembers whether the last line is open.
+class Output {
+ public:
+  explicit Output(FileEncoder& encoder) : encoder_(encoder) {}
+
+  void Put(std::string_view text) {
+    if (text.empty()) return;
+    encoder_.Put(text);
+    lineOpen_ = text.back() != '\n' && text.back() != '\r';
+  }
+  // A line end first when the output so far ends inside a line.
+  void StartLine(std::string_view lineEnd) {
+    if (lineOpen_) Put(lineEnd);
+  }
+
+ private:
+  FileEncoder& encoder_;
+  bool lineOpen_ = false;
+};
+
+void PutLines(Output& out, const std::vector<std::string>& lines, std::string_view lineEnd) {
+  std::string line;
+  for (const auto& added : lines) {
+    line.assign(added).append(lineEnd);
+    out.Put(line);
+  }
+}
+
+}  // namespace
+
+void SerializeTo(const IniContent& content, const ByteSink& sink) {
+  FileEncoder encoder(content.encoding, sink);
+  encoder.Begin();
+  Output out(encoder);
+  const std::string_view all(content.text);
+  std::string line;
+  std::size_t cursor = 0;
+  for (const auto& patch : PatchesInOrder(content)) {
+    out.Put(all.substr(cursor, patch.at - cursor));
+    if (patch.line != nullptr) {
+      // A replaced line keeps its own line end (none for an unended last line).
+      line.assign(patch.line->line)
+          .append(all.substr(patch.line->lineEndBegin, patch.line->end - patch.line->lineEndBegin));
+      out.Put(line);
+    } else {
+      out.StartLine(content.lineEnd);
+      PutLines(out, patch.section->added, content.lineEnd);
+    }
+    cursor = patch.resumeAt;
+  }
+  out.Put(all.substr(cursor));
+  for (const auto& section : content.sections) {
+    if (!section.isNew) continue;
+    out.StartLine(content.lineEnd);
+    line.assign("[").append(section.newName).append("]").append(content.lineEnd);
+    out.Put(line);
+    PutLines(out, section.added, content.lineEnd);
+  }
+  encoder.End(content.oddTail);
+}
+
+}  // namespace platform::ini
