@@ -1,6 +1,6 @@
-// One save of the client configuration (its six reads, its eleven writes, one
-// Serialize and one atomic replacement) beside the floor: reading the file and
-// replacing it with the same bytes.
+// One save of the client configuration (its six reads, its eleven writes and
+// one atomic replacement fed piece by piece by SerializeTo, as ProfileFile::Save
+// does) beside the floor: reading the file and replacing it with the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,7 +66,10 @@ void ClientSave(benchmark::State& state) {
     document.WriteString("networking", "dialup-watcher", odd ? "passive" : "disabled");
     document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
     document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
-    const auto replaced = platform::ReplaceFileAtomically(file.path(), document.Serialize());
+    const platform::ContentSource contents = [&document](const platform::ByteSink& sink) {
+      document.SerializeTo(sink);
+    };
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), contents);
     if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));

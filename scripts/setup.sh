@@ -34,7 +34,8 @@ for name in "${locales[@]}"; do
   locale -a 2>/dev/null | grep -qi "^${available}\$" && continue
   generate=1
   "${sudo_cmd[@]}" sed -i "s/^# *${name} UTF-8/${name} UTF-8/" /etc/locale.gen
-  grep -q "^${name} UTF-8" /etc/locale.gen || echo "${name} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  grep -q "^${name} UTF-8" /etc/locale.gen ||
+    echo "${name} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
 done
 if [ "$generate" -eq 1 ]; then
   echo "setup: generating the locales ${locales[*]}"

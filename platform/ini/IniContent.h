@@ -42,7 +42,7 @@ struct IniContent {
   LeadByteRule leadBytes;   // of text: the ANSI code page's, or none for UTF-8
   std::string text;         // ANSI bytes, or UTF-8 for the Unicode encodings; no mark
   std::string oddTail;      // a UTF-16 file's odd last byte
-  std::string_view lineEnd = "\r\n";  // for the lines the engine adds
+  std::string_view lineEnd = "\r\n";  // the file's (IniLines.h: LineEndOf)
   std::vector<Section> sections;      // sections[0]: the lines before the first header
   std::map<std::size_t, ReplacedLine> replaced;  // by where the original line begins
 

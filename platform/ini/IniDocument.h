@@ -47,8 +47,9 @@ class IniDocument {
 
   // As WritePrivateProfileStringA: replaces the first matching key's line with
   // "name=value", or adds the key at the end of its section, or the section at the
-  // end of the file. A replaced line keeps its own line end; added lines take the
-  // one the file's first line ends in (CR LF in an empty file).
+  // end of the file. A replaced line keeps its own line end; added lines take
+  // that of the line they follow, or the file's first line end after a last line
+  // without one (CR LF in an empty file).
   WriteStatus WriteString(std::string_view section, std::string_view key,
                           std::string_view value);
 

@@ -53,9 +53,8 @@ class LineScanner {
   bool searched_ = false;
 };
 
-// The line end for lines added to the text: the one that ends its first line
-// (CR LF, LF or a lone CR), or CR LF when no line has ended yet, as in an
-// empty file.
+// The line end a text uses: the one that ends its first line (CR LF, LF or a
+// lone CR), or CR LF when no line has ended yet, as in an empty file.
 inline std::string_view LineEndOf(std::string_view text) {
   const std::size_t stop = text.find_first_of("\r\n");
   if (stop == std::string_view::npos) return "\r\n";

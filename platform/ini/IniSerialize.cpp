@@ -26,6 +26,17 @@ std::size_t InsertionPoint(const IniContent& content, const Section& section) {
   return point;
 }
 
+// The line end for lines added at a place of the text: that of the line they
+// follow, so that a lone CR is never followed by an LF that would join it;
+// after a last line without one, or in an empty text, the file's own.
+std::string_view LineEndBefore(const IniContent& content, std::size_t at) {
+  const std::string_view all(content.text);
+  if (at == 0) return content.lineEnd;
+  if (all[at - 1] == '\r') return "\r";
+  if (all[at - 1] != '\n') return content.lineEnd;
+  return at >= 2 && all[at - 2] == '\r' ? "\r\n" : "\n";
+}
+
 // A change to the loaded text at one place: a replaced line, or the keys
 // added to a section.
 struct Patch {
@@ -98,18 +109,20 @@ void SerializeTo(const IniContent& content, const ByteSink& sink) {
           .append(all.substr(patch.line->lineEndBegin, patch.line->end - patch.line->lineEndBegin));
       out.Put(line);
     } else {
-      out.StartLine(content.lineEnd);
-      PutLines(out, patch.section->added, content.lineEnd);
+      const std::string_view lineEnd = LineEndBefore(content, patch.at);
+      out.StartLine(lineEnd);
+      PutLines(out, patch.section->added, lineEnd);
     }
     cursor = patch.resumeAt;
   }
   out.Put(all.substr(cursor));
+  const std::string_view lineEnd = LineEndBefore(content, all.size());
   for (const auto& section : content.sections) {
     if (!section.isNew) continue;
-    out.StartLine(content.lineEnd);
-    line.assign("[").append(section.newName).append("]").append(content.lineEnd);
+    out.StartLine(lineEnd);
+    line.assign("[").append(section.newName).append("]").append(lineEnd);
     out.Put(line);
-    PutLines(out, section.added, content.lineEnd);
+    PutLines(out, section.added, lineEnd);
   }
   encoder.End(content.oddTail);
 }

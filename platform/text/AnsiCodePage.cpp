@@ -15,7 +15,9 @@ bool LeadByteRule::EndsInLoneLeadByte(std::string_view text) const {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t length = CharLength(text, at);
-    if (at + length == text.size()) return length == 1 && IsLeadByte(static_cast<unsigned char>(text[at]));
+    if (at + length == text.size()) {
+      return length == 1 && IsLeadByte(static_cast<unsigned char>(text[at]));
+    }
     at += length;
   }
   return false;

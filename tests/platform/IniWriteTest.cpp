@@ -55,6 +55,9 @@ TEST(IniWrite, PlacementByteForByte) {
       {"bare-key", {{"a", "flag", "on"}}},
       {"mixed-ends", {{"a", "j", "9"}, {"a", "n", "1"}}},
       {"cr-only", {{"a", "k", "2"}, {"a", "n", "5"}, {"b", "y", "3"}, {"c", "z", "1"}}},
+      // An added line takes the end of the line it follows: a lone CR before
+      // the blank LF line would join it into one CR LF.
+      {"cr-then-lf", {{"a", "n", "2"}, {"b", "y", "3"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);

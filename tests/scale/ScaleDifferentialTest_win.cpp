@@ -8,6 +8,7 @@
 // the cases; a failure names the seed of its case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -40,7 +41,9 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
 }
 
 // A name with ASCII case folded, trail bytes of the ANSI code page left alone.
-std::string Folded(std::string_view name) { return text::FoldName(name, platform::AnsiLeadBytes()); }
+std::string Folded(std::string_view name) {
+  return text::FoldName(name, platform::AnsiLeadBytes());
+}
 
 // Every section and key the system sees, with the value it reads.
 std::map<std::string, std::string> Contents(const SystemProfile& profile) {
@@ -78,7 +81,14 @@ struct Written {
     if (content.empty() || content.front() == '[') return false;
     return keys.count(Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name)) != 0;
   }
-  // With lineEnd, the line end the engine gives the lines it adds.
+  // A line the engine added, with any line end (the write tests pin which).
+  bool Wrote(const std::string& line) const {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      if (Wrote(line, end)) return true;
+    }
+    return false;
+  }
+  // A line the engine wrote, with the line end given.
   bool Wrote(const std::string& line, const std::string& lineEnd) const {
     if (line.size() < lineEnd.size() ||
         line.compare(line.size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
@@ -97,13 +107,14 @@ std::string FoldedKeyOf(const std::string& line) {
   return Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name);
 }
 
+bool IsLineEnd(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
+
 // The engine's result is the original with some lines naming a written key
 // replaced in place and lines of its own added: walking both files line by
 // line, each line of the result is the original's next line, its replacement,
 // or one the engine wrote.
 void ExpectUntouchedLinesKept(const std::string& original, const std::string& result,
                               const Written& written) {
-  const std::string lineEnd = test_support::FirstLineEnd(original);
   const std::vector<std::string> before = LinesOf(original);
   const std::vector<std::string> after = LinesOf(result);
   std::size_t i = 0;
@@ -112,7 +123,8 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
     if (i < before.size()) {
       const std::string& line = before[i];
       const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
-      if (after[j] == line || (lastWithoutEnd && after[j] == line + lineEnd)) {
+      if (after[j] == line || (lastWithoutEnd && IsLineEnd(after[j].substr(std::min(line.size(), after[j].size()))) &&
+                                  after[j].compare(0, line.size(), line) == 0)) {
         ++i, ++j;
         continue;
       }
@@ -124,7 +136,7 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
         continue;
       }
     }
-    ASSERT_TRUE(written.Wrote(after[j], lineEnd))
+    ASSERT_TRUE(written.Wrote(after[j]))
         << "line not ours: " << after[j] << "\nwhere the original has: "
         << (i < before.size() ? before[i] : std::string("(its end)"));
     ++j;

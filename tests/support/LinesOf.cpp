@@ -15,10 +15,4 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-std::string FirstLineEnd(const std::string& bytes) {
-  const std::vector<std::string> lines = LinesOf(bytes);
-  const std::size_t end = lines.empty() ? std::string::npos : lines.front().find_first_of("\r\n");
-  return end == std::string::npos ? "\r\n" : lines.front().substr(end);
-}
-
 }  // namespace test_support

@@ -9,8 +9,4 @@ namespace test_support {
 
 std::vector<std::string> LinesOf(const std::string& bytes);
 
-// The line end of the file's first line, which the lines the engine adds
-// take; CR LF when no line has ended.
-std::string FirstLineEnd(const std::string& bytes);
-
 }  // namespace test_support

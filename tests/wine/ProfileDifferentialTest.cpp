@@ -20,6 +20,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/AnsiCodePage.h"
+#include "platform/text/Ascii.h"
 #include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
@@ -29,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ini::IniDocument;
 using test_support::AnsiPath;
-using test_support::FirstLineEnd;
 using test_support::LinesOf;
 using test_support::PutFile;
 using test_support::SystemProfile;
@@ -99,25 +99,25 @@ std::map<std::string, std::string> Contents(const SystemProfile& real) {
   return contents;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
+// The line is the unended last line of the original with a line end added.
+bool EndedLine(const std::string& line, const std::string& unended) {
+  const std::string end = line.substr(std::min(unended.size(), line.size()));
+  return line.compare(0, unended.size(), unended) == 0 && (end == "\r\n" || end == "\n" || end == "\r");
 }
 
 // A line the engine writes: "name=value" of a written key (in the file's
 // spelling of the name, the value in the file's encoding as the system
-// converts it), or a new header; with the file's own line end.
-bool IsLineWeWrote(const std::string& line, const std::string& lineEnd) {
-  if (line.size() < lineEnd.size() || line.compare(line.size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
-    return false;
-  }
-  const std::string content = line.substr(0, line.size() - lineEnd.size());
+// converts it), or a new header; with a line end (which one the write tests
+// pin byte for byte).
+bool IsLineWeWrote(const std::string& line) {
+  const std::size_t end = line.find_first_of("\r\n");
+  if (end == std::string::npos) return false;
+  const std::string content = line.substr(0, end);
   const std::size_t equals = content.find('=');
   for (const auto& write : kWrites) {
     if (content == "[" + std::string(write.section) + "]") return true;
-    if (equals == std::string::npos || LowerAscii(content.substr(0, equals)) != write.key) continue;
+    if (equals == std::string::npos) continue;
+    if (platform::ascii::Lower(content.substr(0, equals)) != write.key) continue;
     const std::string value = content.substr(equals + 1);
     if (value == write.value || value == platform::AnsiToUtf8(write.value) ||
         value == platform::AnsiAsSystemConverts(write.value)) {
@@ -134,7 +134,7 @@ bool NamesAWrittenKey(const std::string& line) {
   name.erase(0, name.find_first_not_of(" \t\v\f"));
   name.erase(name.find_last_not_of(" \t\v\f") + 1);
   for (const auto& write : kWrites) {
-    if (LowerAscii(name) == write.key) return true;
+    if (platform::ascii::Lower(name) == write.key) return true;
   }
   return false;
 }
@@ -142,7 +142,6 @@ bool NamesAWrittenKey(const std::string& line) {
 // Every original line is in the result, in order, except lines naming a
 // written key; every other line of the result is one the engine wrote.
 void ExpectUntouchedLinesKept(const std::string& original, const std::string& result) {
-  const std::string lineEnd = FirstLineEnd(original);
   const std::vector<std::string> before = LinesOf(original);
   const std::vector<std::string> after = LinesOf(result);
   std::size_t next = 0;
@@ -150,7 +149,7 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
     const std::string& line = before[i];
     const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
     std::size_t hit = next;
-    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && after[hit] == line + lineEnd)) {
+    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && EndedLine(after[hit], line))) {
       ++hit;
     }
     if (hit == after.size()) {
@@ -158,12 +157,12 @@ void ExpectUntouchedLinesKept(const std::string& original, const std::string& re
       continue;
     }
     for (std::size_t extra = next; extra < hit; ++extra) {
-      EXPECT_TRUE(IsLineWeWrote(after[extra], lineEnd)) << "line not ours: " << after[extra];
+      EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
     }
     next = hit + 1;
   }
   for (std::size_t extra = next; extra < after.size(); ++extra) {
-    EXPECT_TRUE(IsLineWeWrote(after[extra], lineEnd)) << "line not ours: " << after[extra];
+    EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
   }
 }
 
