@@ -5,7 +5,8 @@
 // rewrites whole) must hold the same keys and values when the system reads
 // both results, and every line the engine did not write must be as it was.
 // ROZAZIDI_SCALE_CASES (default 300) and ROZAZIDI_SCALE_SEED (default 1) choose
-// the cases; a failure names the seed of its case.
+// the cases; a failure names the seed of its case. The suite also runs under
+// other ANSI code pages (ROZAZIDI_ANSI_CODE_PAGE names the one expected).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,8 +73,13 @@ struct Written {
   explicit Written(const std::vector<Operation>& operations) {
     for (const auto& op : operations) {
       if (op.kind != Operation::Kind::Write) continue;
-      keys.insert(Folded(text::Trim(op.key)));
-      lines.insert("[" + std::string(text::Trim(op.section)) + "]");
+      // Names as given and as the code page's round trip leaves them.
+      for (const std::string& key : {op.key, platform::AnsiAsSystemConverts(op.key)}) {
+        keys.insert(Folded(text::Trim(key)));
+      }
+      for (const std::string& section : {op.section, platform::AnsiAsSystemConverts(op.section)}) {
+        lines.insert("[" + std::string(text::Trim(section)) + "]");
+      }
     }
   }
   bool MayHaveReplaced(const std::string& line) const {
@@ -196,7 +202,10 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
 
   const std::string systemBytes = test_support::TakeFile(systemPath);
   const std::string oursBytes = test_support::TakeFile(oursPath);
-  if (made.systemLayout) {
+  // The system rewrites every character its code page does not hold as it is
+  // (an invalid pair under code pages 936, 949 and 950): such a file is not in
+  // its layout.
+  if (made.systemLayout && platform::AnsiAsSystemConverts(made.file) == made.file) {
     ASSERT_EQ(oursBytes, WithoutTrailingBlanks(systemBytes));
     ++byteIdentical;
     return;
@@ -204,6 +213,11 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
   const SystemProfile rereadOurs(AnsiPath(oursPath));
   EXPECT_EQ(Contents(rereadOurs), Contents(system));
   ExpectUntouchedLinesKept(made.file, oursBytes, Written(made.operations));
+}
+
+// The runs under other code pages name the one their locale must give.
+TEST(ScaleDifferential, RunsUnderTheExpectedCodePage) {
+  EXPECT_EQ(platform::AnsiCodePageNumber(), EnvNumber("ROZAZIDI_ANSI_CODE_PAGE", 932));
 }
 
 TEST(ScaleDifferential, RandomFilesAgreeWithTheSystem) {
