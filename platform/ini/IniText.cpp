@@ -37,15 +37,10 @@ bool HeaderName(std::string_view line, const LeadByteRule& leadBytes, std::strin
 
 KeyLine SplitKeyLine(std::string_view line, const LeadByteRule& leadBytes) {
   KeyLine key;
-  std::size_t equals = line.find('=');
-  if (leadBytes.HasLeadBytes()) {
-    equals = std::string_view::npos;
-    for (std::size_t at = 0; at < line.size(); at += leadBytes.CharLength(line, at)) {
-      if (line[at] == '=') {
-        equals = at;
-        break;
-      }
-    }
+  std::size_t equals = std::string_view::npos;
+  for (std::size_t at = 0; at < line.size() && equals == std::string_view::npos;
+       at += leadBytes.CharLength(line, at)) {
+    if (line[at] == '=') equals = at;
   }
   if (equals == std::string_view::npos) {
     key.name = line;
@@ -64,7 +59,7 @@ bool NamesEqual(std::string_view a, std::string_view b, const LeadByteRule& lead
     const std::size_t length = leadBytes.CharLength(a, at);
     if (length == 2) {
       if (a[at] != b[at] || a[at + 1] != b[at + 1]) return false;
-    } else if (!ascii::EqualsIgnoringCase(a.substr(at, 1), b.substr(at, 1))) {
+    } else if (ascii::Lower(a[at]) != ascii::Lower(b[at])) {
       return false;
     }
     at += length;
