@@ -63,7 +63,10 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
                                    std::string_view defaultValue) const {
   std::string value;
   if (Lookup(*content_, section, key, value)) {
-    return FileTextToCaller(content_->encoding, text::Unquote(value));
+    // Converted first, as the system unquotes the text it has read: a lead
+    // byte takes a closing quote with it as its trail byte.
+    const std::string converted = FileTextToCaller(content_->encoding, value);
+    return std::string(text::Unquote(converted));
   }
   return std::string(text::Unquote(text::TrimEnd(defaultValue)));
 }

@@ -261,6 +261,9 @@ TEST(IniRead, InvalidShiftJisReadsAsTheSystemConvertsIt) {
       {"x", "nec", "d", "\x87\x40"},
       {"x", "badtrail", "d", "\x81\x45"},
   });
+  // A lead byte takes the closing quote as its trail byte: nothing to unquote.
+  EXPECT_EQ(IniDocument("[a]\r\nq=\"x\x82\"\r\n").GetString("a", "q", "d"), "\"x\x81\x45");
+  EXPECT_EQ(IniDocument("[a]\r\nq=\"x\x82\x60\"\r\n").GetString("a", "q", "d"), "x\x82\x60");
   // A well-formed pair the code page does not assign.
   EXPECT_EQ(IniDocument("[a]\r\nk=\x85\x40x\r\nj=\xEB\x40\r\n").GetString("a", "k", "d"),
             "\x81\x45x");
