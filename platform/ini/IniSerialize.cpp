@@ -65,14 +65,28 @@ std::vector<Patch> PatchesInOrder(const IniContent& content) {
 }
 
 // Puts text through the encoder and remembers whether the last line is open.
+// Small pieces (edited lines, short stretches between them) are gathered into
+// one, so that a sink writing each piece as it comes makes few writes; a long
+// stretch goes on as it is, straight from the loaded bytes.
 class Output {
  public:
   explicit Output(FileEncoder& encoder) : encoder_(encoder) {}
 
   void Put(std::string_view text) {
     if (text.empty()) return;
-    encoder_.Put(text);
     lineOpen_ = text.back() != '\n' && text.back() != '\r';
+    if (text.size() >= kLongPiece) {
+      Flush();
+      encoder_.Put(text);
+      return;
+    }
+    gathered_.append(text);
+    if (gathered_.size() >= kLongPiece) Flush();
+  }
+  // Hands on what has been gathered; at the end, and before a long stretch.
+  void Flush() {
+    encoder_.Put(gathered_);
+    gathered_.clear();
   }
   // A line end first when the output so far ends inside a line.
   void StartLine(std::string_view lineEnd) {
@@ -80,15 +94,17 @@ class Output {
   }
 
  private:
+  static constexpr std::size_t kLongPiece = 64 * 1024;
+
   FileEncoder& encoder_;
+  std::string gathered_;
   bool lineOpen_ = false;
 };
 
 void PutLines(Output& out, const std::vector<std::string>& lines, std::string_view lineEnd) {
-  std::string line;
   for (const auto& added : lines) {
-    line.assign(added).append(lineEnd);
-    out.Put(line);
+    out.Put(added);
+    out.Put(lineEnd);
   }
 }
 
@@ -99,15 +115,13 @@ void SerializeTo(const IniContent& content, const ByteSink& sink) {
   encoder.Begin();
   Output out(encoder);
   const std::string_view all(content.text);
-  std::string line;
   std::size_t cursor = 0;
   for (const auto& patch : PatchesInOrder(content)) {
     out.Put(all.substr(cursor, patch.at - cursor));
     if (patch.line != nullptr) {
       // A replaced line keeps its own line end (none for an unended last line).
-      line.assign(patch.line->line)
-          .append(all.substr(patch.line->lineEndBegin, patch.line->end - patch.line->lineEndBegin));
-      out.Put(line);
+      out.Put(patch.line->line);
+      out.Put(all.substr(patch.line->lineEndBegin, patch.line->end - patch.line->lineEndBegin));
     } else {
       const std::string_view lineEnd = LineEndBefore(content, patch.at);
       out.StartLine(lineEnd);
@@ -120,10 +134,13 @@ void SerializeTo(const IniContent& content, const ByteSink& sink) {
   for (const auto& section : content.sections) {
     if (!section.isNew) continue;
     out.StartLine(lineEnd);
-    line.assign("[").append(section.newName).append("]").append(lineEnd);
-    out.Put(line);
+    out.Put("[");
+    out.Put(section.newName);
+    out.Put("]");
+    out.Put(lineEnd);
     PutLines(out, section.added, lineEnd);
   }
+  out.Flush();
   encoder.End(content.oddTail);
 }
 
