@@ -318,6 +318,8 @@ bool Program::Screenshot(const std::string& name) {
   const std::wstring folder = HostPath(dir);
   CreateDirectoryW(folder.c_str(), nullptr);
 
+  // What is still waiting to be painted (a message box's text) is painted first.
+  RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   HDC screen = GetDC(nullptr);

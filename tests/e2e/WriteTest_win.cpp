@@ -196,6 +196,7 @@ TEST(Write, AFileUnreadableAtStartIsNamedAndLeftAlone) {
   program.Retype(kTxtId, "mimi@example.jp");
   program.Click(kCmdWrite);
   EXPECT_EQ(program.WaitBox(kFailedTitle), WriteFailed(folder, kUnreadableAtStart));
+  program.WaitIdle();
   Program::Screenshot("write-failed-unreadable-at-start");
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
