@@ -53,6 +53,13 @@ std::optional<CaptionRoom> CaptionRoomOf(const ControlSpec& spec, const std::wst
   return std::nullopt;
 }
 
+CaptionRoom ItemRoomOf(const std::wstring& item, SIZE size, UINT dpi) {
+  auto px = [dpi](int at96) { return MulDiv(at96, static_cast<int>(dpi), 96); };
+  // The arrow button is as wide as a scroll bar (17 pixels at 96 DPI); the
+  // sunken border and the selection's margin take 4 pixels on each side.
+  return CaptionRoom{item, size.cx - px(17) - 2 * px(4), size.cy, false};
+}
+
 bool PassesMouseThrough(ControlKind kind) {
   return kind == ControlKind::Label || kind == ControlKind::Frame;
 }

@@ -25,6 +25,10 @@ NativeStyle StyleFor(const ControlSpec& spec);
 std::optional<CaptionRoom> CaptionRoomOf(const ControlSpec& spec, const std::wstring& caption,
                                          SIZE size, UINT dpi);
 
+// The part of a closed drop-down list of `size` pixels that shows its chosen
+// entry (less the arrow button, the border and the selection's margin).
+CaptionRoom ItemRoomOf(const std::wstring& item, SIZE size, UINT dpi);
+
 // Whether the mouse goes through the control to the window beneath: labels and
 // frames answer WM_NCHITTEST with HTTRANSPARENT.
 bool PassesMouseThrough(ControlKind kind);

@@ -150,9 +150,13 @@ std::vector<CaptionRoom> FormWindow::Captions() const {
   std::vector<CaptionRoom> rooms;
   for (const auto& c : form_.controls()) {
     const RECT r = ControlRect(c->spec());
-    if (auto room = CaptionRoomOf(c->spec(), Widen(c->text()),
-                                  SIZE{r.right - r.left, r.bottom - r.top}, dpi_))
+    const SIZE size{r.right - r.left, r.bottom - r.top};
+    if (auto room = CaptionRoomOf(c->spec(), Widen(c->text()), size, dpi_))
       rooms.push_back(std::move(*room));
+    // A closed drop-down list shows one entry at a time, and any may be chosen.
+    if (c->kind() == ControlKind::DropDownList) {
+      for (const std::string& item : c->items()) rooms.push_back(ItemRoomOf(Widen(item), size, dpi_));
+    }
   }
   return rooms;
 }

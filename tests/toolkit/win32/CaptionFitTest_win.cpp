@@ -114,6 +114,9 @@ void ExpectCaptionsFit(const toolkit::FormSpec& layout, int dpi, const std::wstr
       COMBOBOXINFO info{};
       info.cbSize = sizeof info;
       ASSERT_TRUE(GetComboBoxInfo(control, &info));
+      // Closed, it shows whichever entry is chosen whole.
+      EXPECT_LE(widest, info.rcItem.right - info.rcItem.left)
+          << "the closed list cuts its longest entry";
       SendMessageW(control, CB_SHOWDROPDOWN, TRUE, 0);
       RECT list{};
       GetClientRect(info.hwndList, &list);
