@@ -361,9 +361,10 @@ FileRead ReadWholeFile(const std::string& path) {
   return result;
 }
 
-Status RecoverInterruptedSave(const std::string& path) {
-  std::string target;
-  if (!TargetOf(path, target).ok()) return Status::Ok();  // the save will say what is wrong
+namespace {
+
+// Undoes a save of the file at target that a crash cut short.
+Status Recover(const std::string& target) {
   const std::string folder = FolderOf(target);
   const std::string rollback = folder + "/" + temp_name::Rollback(NameOf(target));
   FdFile copy(open(rollback.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -392,16 +393,9 @@ Status RecoverInterruptedSave(const std::string& path) {
   return FlushFolder(folder);
 }
 
-namespace {
-
-// One save; the caller then clears what earlier crashes left.
-Status Save(const std::string& path, const ContentSource& contents) {
-  Status recovered = RecoverInterruptedSave(path);
-  if (!recovered.ok()) return recovered;
-  std::string target;
-  Status resolved = TargetOf(path, target);
-  if (!resolved.ok()) return resolved;
-
+// One save, once a save cut short is undone; the caller then clears what
+// earlier crashes left.
+Status Save(const std::string& target, const ContentSource& contents) {
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
   if (existed) {
@@ -484,10 +478,18 @@ Status Save(const std::string& path, const ContentSource& contents) {
 
 }  // namespace
 
-Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
-  Status saved = Save(path, contents);
+Status RecoverInterruptedSave(const std::string& path) {
   std::string target;
-  if (saved.ok() && TargetOf(path, target).ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  if (!TargetOf(path, target).ok()) return Status::Ok();  // the save will say what is wrong
+  return Recover(target);
+}
+
+Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  std::string target;
+  Status saved = TargetOf(path, target);
+  if (saved.ok()) saved = Recover(target);
+  if (saved.ok()) saved = Save(target, contents);
+  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;
 }
 

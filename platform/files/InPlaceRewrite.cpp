@@ -123,12 +123,9 @@ Status RestoreFromRollback(OpenFile& copy, const TargetOpener& openTarget) {
   const std::optional<std::uint64_t> length = LengthIn(std::string_view(header.data(), got));
   if (!length) return Status::Ok();
   std::unique_ptr<OpenFile> target;
-  Status back = openTarget(target);
-  std::uint64_t counted = 0;
-  if (back.ok()) back = Copy(copy, kHeaderSize, *target, 0, *length, counted);
-  if (back.ok()) back = target->Resize(*length);
-  if (back.ok()) back = target->Flush();
-  return back;
+  Status opened = openTarget(target);
+  if (!opened.ok()) return opened;
+  return PutBack(copy, *target, *length, *length);
 }
 
 }  // namespace platform::files

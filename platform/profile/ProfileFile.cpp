@@ -63,7 +63,7 @@ std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key
 }
 
 Status ProfileFile::Write(std::string_view section, std::string_view key,
-                                 std::string_view value) {
+                          std::string_view value) {
   if (!loadStatus_.ok()) return loadStatus_;
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
     return Status::Failed(FailureCause::LineBreakInText);
