@@ -8,41 +8,14 @@
 #include <string_view>
 
 #include "platform/text/AnsiCodePage.h"
+#include "platform/win/WideText.h"
 
 namespace platform {
 
 namespace {
 
-std::wstring Widen(UINT codePage, DWORD flags, std::string_view text, bool& ok) {
-  ok = true;
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  if (length <= 0) {
-    ok = false;
-    return {};
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(UINT codePage, DWORD flags, const std::wstring& wide, BOOL* usedDefault,
-                   bool& ok) {
-  ok = true;
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, usedDefault);
-  if (length <= 0) {
-    ok = false;
-    return {};
-  }
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(codePage, flags, wide.data(), size, narrow.data(), length, nullptr,
-                      usedDefault);
-  return narrow;
-}
+using win::FromUtf16;
+using win::ToUtf16;
 
 LeadByteRule LeadBytesOf(UINT codePage) {
   LeadByteRule rule;
@@ -64,34 +37,31 @@ const LeadByteRule& AnsiLeadBytes() {
 }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
-  bool ok = false;
-  const std::wstring wide = Widen(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, ok);
-  if (!ok) return std::nullopt;
+  const std::optional<std::wstring> wide = ToUtf16(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+  if (!wide) return std::nullopt;
   BOOL usedDefault = FALSE;
-  std::string ansi = Narrow(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, &usedDefault, ok);
-  if (!ok || usedDefault) return std::nullopt;
+  std::optional<std::string> ansi = FromUtf16(CP_ACP, WC_NO_BEST_FIT_CHARS, *wide, &usedDefault);
+  if (!ansi || usedDefault) return std::nullopt;
   // Some code pages still map a character one way only; only an exact round
   // trip counts.
-  if (Widen(CP_ACP, 0, ansi, ok) != wide || !ok) return std::nullopt;
+  if (ToUtf16(CP_ACP, 0, *ansi) != wide) return std::nullopt;
   return ansi;
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-  bool ok = false;
   // Without MB_ERR_INVALID_CHARS a bad sequence reads as the code page's
   // default character (U+30FB for code page 932), as the profile functions read it.
-  const std::wstring wide = Widen(CP_ACP, 0, ansi, ok);
-  if (!ok) return {};
-  return Narrow(CP_UTF8, 0, wide, nullptr, ok);
+  const std::optional<std::wstring> wide = ToUtf16(CP_ACP, 0, ansi);
+  if (!wide) return {};
+  return FromUtf16(CP_UTF8, 0, *wide).value_or("");
 }
 
 std::string AnsiAsSystemConverts(std::string_view ansi) {
   // Both ways with the flags the profile functions use: unassigned bytes read
   // as the default character, and it is written back with best fit.
-  bool ok = false;
-  const std::wstring wide = Widen(CP_ACP, 0, ansi, ok);
-  if (!ok) return {};
-  return Narrow(CP_ACP, 0, wide, nullptr, ok);
+  const std::optional<std::wstring> wide = ToUtf16(CP_ACP, 0, ansi);
+  if (!wide) return {};
+  return FromUtf16(CP_ACP, 0, *wide).value_or("");
 }
 
 }  // namespace platform

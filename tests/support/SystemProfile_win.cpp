@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win/WideText.h"
+
 namespace test_support {
 namespace {
 
@@ -55,12 +57,7 @@ std::vector<std::string> SystemProfile::KeyNames(const std::string& section) con
 }
 
 std::string AnsiPath(const std::filesystem::path& path) {
-  const std::wstring wide = path.wstring();
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), length, nullptr, nullptr);
-  ansi.resize(static_cast<std::size_t>(length - 1));
-  return ansi;
+  return platform::win::FromUtf16(CP_ACP, 0, path.wstring()).value_or("");
 }
 
 }  // namespace test_support
