@@ -1,5 +1,7 @@
 #include "toolkit/win32/ControlStyle.h"
 
+#include "toolkit/win32/Dpi.h"
+
 namespace toolkit::win32 {
 
 NativeStyle StyleFor(const ControlSpec& spec) {
@@ -54,10 +56,11 @@ std::optional<CaptionRoom> CaptionRoomOf(const ControlSpec& spec, const std::wst
 }
 
 CaptionRoom ItemRoomOf(const std::wstring& item, SIZE size, UINT dpi) {
-  auto px = [dpi](int at96) { return MulDiv(at96, static_cast<int>(dpi), 96); };
-  // The arrow button is as wide as a scroll bar (17 pixels at 96 DPI); the
-  // sunken border and the selection's margin take 4 pixels on each side.
-  return CaptionRoom{item, size.cx - px(17) - 2 * px(4), size.cy, false};
+  // The arrow button is as wide as a scroll bar; beside the sunken border on
+  // each side the selection keeps a margin of 2 pixels at 96 DPI.
+  const int margins = dpi::SystemMetric(SM_CXVSCROLL, dpi) +
+                      2 * (dpi::SystemMetric(SM_CXEDGE, dpi) + MulDiv(2, static_cast<int>(dpi), 96));
+  return CaptionRoom{item, size.cx - margins, size.cy, false};
 }
 
 bool PassesMouseThrough(ControlKind kind) {
