@@ -51,6 +51,7 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
+  keptCopies_ = file.keptCopies();
   // What the window shows of a file it could not read is the defaults; writing
   // them would replace settings the user never saw.
   if (!file.loadStatus().ok()) {

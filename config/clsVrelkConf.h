@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/status/Failure.h"
@@ -61,6 +62,14 @@ class clsVrelkConf {
   // zero: the full write. All keys are stored, or none, and the status says why not.
   platform::Status WriteIniSettings(std::int32_t alngExp);
 
+  // What the start-up must tell the user before the window shows. Not ok when
+  // vrelk.ini exists but could not be read (the values shown are then beginner
+  // values, and every write is refused until the program starts again).
+  const platform::Status& LoadStatus() const { return loadStatus_; }
+  // Copies of the old file that a save cut short left behind and that were not
+  // put back because the file had changed since: kept under these full paths.
+  const std::vector<std::string>& KeptCopies() const { return keptCopies_; }
+
  private:
   std::string id_;
   std::string installPath_;
@@ -72,6 +81,7 @@ class clsVrelkConf {
   std::int32_t rc5FetchWorkunitThreshold_ = 0;
   std::int32_t ogrFetchWorkunitThreshold_ = 0;
   platform::Status loadStatus_;
+  std::vector<std::string> keptCopies_;
 };
 
 // Arguments of WriteIniSettings.

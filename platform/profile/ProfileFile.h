@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini/IniDocument.h"
 #include "platform/status/Failure.h"
@@ -28,6 +29,11 @@ class ProfileFile {
   // could not be undone: nothing may then be written over it.
   const Status& loadStatus() const { return loadStatus_; }
 
+  // Copies of the old file that a save cut short left and that recovery did
+  // not put back because the file had changed since: kept under these paths,
+  // for the user to be told of.
+  const std::vector<std::string>& keptCopies() const { return keptCopies_; }
+
   std::string ReadText(std::string_view section, std::string_view key,
                        std::string_view defaultValue) const;
   std::int32_t ReadInt(std::string_view section, std::string_view key,
@@ -43,6 +49,7 @@ class ProfileFile {
  private:
   std::string path_;
   Status loadStatus_;
+  std::vector<std::string> keptCopies_;
   ini::IniDocument document_;
   bool changed_ = false;
 };
