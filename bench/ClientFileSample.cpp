@@ -1,5 +1,7 @@
 #include "bench/ClientFileSample.h"
 
+#include "config/ClientFileWrites.h"
+
 namespace bench {
 
 namespace {
@@ -87,6 +89,50 @@ std::string LargeClientFile(std::size_t bytes) {
   AppendFiller(file, bytes - 512, section);
   file += kTail;
   return file;
+}
+
+std::vector<AlternatingWrite> FullDialUpWrites() {
+  using client_file::ValueFrom;
+  std::vector<AlternatingWrite> writes;
+  for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
+    const client_file::WrittenValue& value = row.In(client_file::WriteCase::DialUp);
+    AlternatingWrite write{std::string(row.key.section), std::string(row.key.name), {}, {}};
+    switch (value.from) {
+      case ValueFrom::NotWritten:
+        continue;
+      case ValueFrom::Text:
+        write.odd = std::string(value.text);
+        write.even = "was-" + write.odd;
+        break;
+      case ValueFrom::ProjectPriority:
+        write.odd = "DES,CSC,OGR,RC5";
+        write.even = "DES,CSC,RC5,OGR";
+        break;
+      case ValueFrom::ThresholdChecks:
+      case ValueFrom::DialUpChecks:
+        write.odd = "3";
+        write.even = "4";
+        break;
+      case ValueFrom::Id:
+        write.odd = "\x83\\\x83t\x83g@example.jp";
+        write.even = "someone@example.jp";
+        break;
+      case ValueFrom::Rc5Buffer:
+        write.odd = "0";
+        write.even = "24";
+        break;
+      case ValueFrom::OgrBuffer:
+        write.odd = "48";
+        write.even = "8";
+        break;
+      case ValueFrom::Rc5BlockSize:
+        write.odd = "33";
+        write.even = "0";
+        break;
+    }
+    writes.push_back(std::move(write));
+  }
+  return writes;
 }
 
 }  // namespace bench

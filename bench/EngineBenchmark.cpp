@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/ClientFileSample.h"
 #include "platform/files/FileStore.h"
@@ -43,6 +44,7 @@ class SampleFile {
 void ClientSave(benchmark::State& state) {
   const std::string bytes = SampleOfSize(state.range(0));
   const SampleFile file(bytes);
+  const std::vector<bench::AlternatingWrite> writes = bench::FullDialUpWrites();
   std::int64_t round = 0;
   for (auto _ : state) {
     const bool odd = (round++ & 1) != 0;
@@ -54,18 +56,9 @@ void ClientSave(benchmark::State& state) {
     benchmark::DoNotOptimize(document.GetInt("rc5", "fetch-workunit-threshold", 0));
     benchmark::DoNotOptimize(document.GetInt("ogr", "fetch-workunit-threshold", 0));
     benchmark::DoNotOptimize(document.GetInt("buffers", "frequent-threshold-checks", 0));
-    // Every write changes its key: the values alternate between rounds.
-    document.WriteString("misc", "project-priority", odd ? "DES,CSC,OGR,RC5" : "DES,CSC,RC5,OGR");
-    document.WriteString("buffers", "frequent-threshold-checks", odd ? "3" : "4");
-    document.WriteString("networking", "disabled", odd ? "no" : "yes");
-    document.WriteString("networking", "autofindkeyserver", odd ? "no" : "yes");
-    document.WriteString("networking", "keyserver", odd ? "keys.example.net" : "keys.example.org");
-    document.WriteString("rc5", "preferred-blocksize", odd ? "33" : "31");
-    document.WriteString("display", "detached", odd ? "yes" : "no");
-    document.WriteString("parameters", "id", odd ? "\x83\\\x83t\x83g@example.jp" : "someone@example.jp");
-    document.WriteString("networking", "dialup-watcher", odd ? "passive" : "disabled");
-    document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
-    document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
+    for (const auto& write : writes) {
+      document.WriteString(write.section, write.key, odd ? write.odd : write.even);
+    }
     const platform::ContentSource contents = [&document](const platform::ByteSink& sink) {
       document.SerializeTo(sink);
     };

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "config/ClientChoices.h"
 #include "config/ClientFileKeys.h"
+#include "config/ClientFileWrites.h"
 #include "config/clsVrelkConf.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/text/Ascii.h"
@@ -41,6 +43,34 @@ class PendingWrites {
   std::vector<Write> writes_;
 };
 
+// The text a write stores for the value of a row of the key table.
+std::string WrittenText(const clsVrelkConf& conf, const client_file::WrittenValue& value) {
+  using client_file::ValueFrom;
+  // Only the preferred project keeps a buffer; the other fetches as it goes.
+  const bool rc5First = conf.Rc5Priority() < conf.OgrPriority();
+  switch (value.from) {
+    case ValueFrom::NotWritten:
+    case ValueFrom::Text:
+      break;
+    case ValueFrom::ProjectPriority:
+      return conf.ProjectPriority();
+    case ValueFrom::ThresholdChecks:
+      return std::to_string(conf.FrequentThresholdChecks());
+    case ValueFrom::DialUpChecks:
+      return std::to_string(config::kChecksForDialUp);
+    case ValueFrom::Id:
+      return conf.Id();
+    case ValueFrom::Rc5Buffer:
+      return std::to_string(rc5First ? conf.Rc5FetchWorkunitThreshold() : 0);
+    case ValueFrom::OgrBuffer:
+      return std::to_string(rc5First ? 0 : conf.OgrFetchWorkunitThreshold());
+    case ValueFrom::Rc5BlockSize:
+      return std::string(conf.Rc5FetchWorkunitThreshold() == 0 ? client_file::kNoRc5BlockSize
+                                                               : client_file::kRc5BlockSize);
+  }
+  return std::string(value.text);
+}
+
 }  // namespace
 
 bool client_file::CanHold(std::string_view text) { return platform::CanHoldText(text); }
@@ -52,11 +82,14 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
   keptCopies_ = file.keptCopies();
-  // What the window shows of a file it could not read is the defaults; writing
-  // them would replace settings the user never saw.
+  // Nothing of a file that could not be read is known: the window shows what a
+  // beginner without a file would see, and writing is refused, since it would
+  // replace settings the user never saw.
   if (!file.loadStatus().ok()) {
     loadStatus_ = Status::Failed(platform::FailureCause::UnreadableAtStart,
                                  file.loadStatus().detail);
+    TakeBeginnerDefaults();
+    return;
   }
   auto text = [&](const Key& key, std::string_view fallback) {
     return file.ReadText(key.section, key.name, fallback);
@@ -65,10 +98,10 @@ void clsVrelkConf::GetIniSettings() {
 
   SetId(text(client_file::kId, ""));
   SetProjectPriority(text(client_file::kProjectPriority, client_file::kDefaultProjectPriority));
-  SetNetwork(text(client_file::kDialupWatcher, client_file::kWatcherDisabled) ==
-                     client_file::kWatcherDisabled
-                 ? 0
-                 : 1);
+  const bool watcherDisabled = text(client_file::kDialupWatcher, client_file::kWatcherDisabled) ==
+                               client_file::kWatcherDisabled;
+  SetNetwork(config::NetworkValue(watcherDisabled ? config::ConnectionKind::Permanent
+                                                  : config::ConnectionKind::DialUp));
   SetRc5FetchWorkunitThreshold(number(client_file::kRc5FetchThreshold));
   SetOgrFetchWorkunitThreshold(number(client_file::kOgrFetchThreshold));
   SetFrequentThresholdChecks(number(client_file::kFrequentThresholdChecks));
@@ -76,37 +109,11 @@ void clsVrelkConf::GetIniSettings() {
 
 Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
   if (!loadStatus_.ok()) return loadStatus_;
+  const client_file::WriteCase writeCase = client_file::WriteCaseFor(
+      config::WriteKindOf(alngExp), config::ConnectionOf(Network()), ChangedBufSet);
   PendingWrites writes;
-  writes.Add(client_file::kProjectPriority, ProjectPriority());
-  writes.Add(client_file::kFrequentThresholdChecks, FrequentThresholdChecks());
-  if (alngExp != 0) return writes.ApplyAndSave(IniFilePath());
-
-  writes.Add(client_file::kNetworkingDisabled, "no");
-  writes.Add(client_file::kAutoFindKeyServer, "no");
-  writes.Add(client_file::kKeyServer, std::string(client_file::kKeyServerHost));
-  writes.Add(client_file::kRc5PreferredBlocksize, "33");
-  writes.Add(client_file::kDisplayDetached, "yes");
-  writes.Add(client_file::kId, Id());
-
-  if (Network() == 0) {
-    writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherDisabled));
-    writes.Add(client_file::kRc5FetchThreshold, 0);
-    writes.Add(client_file::kOgrFetchThreshold, 0);
-    return writes.ApplyAndSave(IniFilePath());
+  for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
+    if (row.WrittenIn(writeCase)) writes.Add(row.key, WrittenText(*this, row.In(writeCase)));
   }
-
-  writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherPassive));
-  writes.Add(client_file::kFrequentThresholdChecks, 3);
-  if (!ChangedBufSet) return writes.ApplyAndSave(IniFilePath());
-
-  // Only the preferred project keeps a buffer; the other fetches as it goes.
-  if (Rc5Priority() < OgrPriority()) {
-    writes.Add(client_file::kRc5FetchThreshold, Rc5FetchWorkunitThreshold());
-    writes.Add(client_file::kOgrFetchThreshold, 0);
-  } else {
-    writes.Add(client_file::kRc5FetchThreshold, 0);
-    writes.Add(client_file::kOgrFetchThreshold, OgrFetchWorkunitThreshold());
-  }
-  if (Rc5FetchWorkunitThreshold() == 0) writes.Add(client_file::kRc5PreferredBlocksize, "0");
   return writes.ApplyAndSave(IniFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/ClientChoices.h"
 #include "config/ClientFileKeys.h"
 #include "config/WorkBufferEstimate.h"
 #include "platform/text/Ascii.h"
@@ -33,14 +34,18 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
     GetIniSettings();
     return;
   }
-  // A beginner without a client file yet: one project, permanent connection,
-  // and thresholds that may be written as they are.
+  TakeBeginnerDefaults();
+  // Thresholds of 0 may be written as they are.
+  ChangedBufSet = true;
+}
+
+void clsVrelkConf::TakeBeginnerDefaults() {
+  // A beginner without a client file yet: one project, permanent connection.
   SetProjectPriority(std::string(client_file::kDefaultProjectPriority));
-  SetNetwork(0);
-  SetFrequentThresholdChecks(4);
+  SetNetwork(config::NetworkValue(config::ConnectionKind::Permanent));
+  SetFrequentThresholdChecks(config::kChecksOfABeginner);
   SetOgrFetchWorkunitThreshold(0);
   SetRc5FetchWorkunitThreshold(0);
-  ChangedBufSet = true;
 }
 
 void clsVrelkConf::SetFrequentThresholdChecks(std::int32_t alngNewValue) {
@@ -62,7 +67,10 @@ void clsVrelkConf::SetInstallPath(const std::string& astrNewValue) {
 }
 
 void clsVrelkConf::SetNetwork(std::int32_t alngNewValue) {
-  if (alngNewValue == 0 || alngNewValue == 1) network_ = alngNewValue;
+  if (alngNewValue == config::NetworkValue(config::ConnectionKind::Permanent) ||
+      alngNewValue == config::NetworkValue(config::ConnectionKind::DialUp)) {
+    network_ = alngNewValue;
+  }
 }
 
 void clsVrelkConf::SetProjectPriority(const std::string& astrNewValue) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ClientChoices.h"
 #include "platform/app/Application.h"
 #include "platform/status/Failure.h"
 
@@ -31,6 +32,7 @@ class clsVrelkConf {
   const std::string& InstallPath() const { return installPath_; }
   void SetInstallPath(const std::string& astrNewValue);
 
+  // A config::ConnectionKind: 0 permanent, 1 dial-up; other values are ignored.
   std::int32_t Network() const { return network_; }
   void SetNetwork(std::int32_t alngNewValue);
 
@@ -54,12 +56,14 @@ class clsVrelkConf {
   std::int32_t GetOgrProducingPower(std::int32_t alngCpu, std::int32_t alngClock,
                                     std::int32_t alngWorkingHour) const;
 
-  // Reads the six keys of vrelk.ini. A file that exists but cannot be read leaves
-  // the values as they are, and every later write is refused.
+  // Reads the six keys of vrelk.ini. A file that exists but cannot be read gives
+  // the beginner values of a folder without a file, and every later write is
+  // refused (LoadStatus).
   void GetIniSettings();
 
   // alngExp nonzero: the expert write (project order and threshold checks only);
-  // zero: the full write. All keys are stored, or none, and the status says why not.
+  // zero: the full write (config::WriteKind). The keys each writes are those of
+  // client_file::kKeyWrites. All keys are stored, or none, and the status says why not.
   platform::Status WriteIniSettings(std::int32_t alngExp);
 
   // What the start-up must tell the user before the window shows. Not ok when
@@ -71,6 +75,8 @@ class clsVrelkConf {
   const std::vector<std::string>& KeptCopies() const { return keptCopies_; }
 
  private:
+  void TakeBeginnerDefaults();
+
   std::string id_;
   std::string installPath_;
   std::int32_t network_ = 0;
@@ -85,5 +91,5 @@ class clsVrelkConf {
 };
 
 // Arguments of WriteIniSettings.
-constexpr std::int32_t kFullWrite = 0;
-constexpr std::int32_t kExpertWrite = 1;
+constexpr std::int32_t kFullWrite = static_cast<std::int32_t>(config::WriteKind::Full);
+constexpr std::int32_t kExpertWrite = static_cast<std::int32_t>(config::WriteKind::Expert);

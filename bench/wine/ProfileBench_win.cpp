@@ -22,27 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Write {
-  const char* section;
-  const char* key;
-  const char* odd;
-  const char* even;
-};
-
 // Every write changes its key: the values alternate between rounds.
-const Write kWrites[] = {
-    {"misc", "project-priority", "DES,CSC,OGR,RC5", "DES,CSC,RC5,OGR"},
-    {"buffers", "frequent-threshold-checks", "3", "4"},
-    {"networking", "disabled", "no", "yes"},
-    {"networking", "autofindkeyserver", "no", "yes"},
-    {"networking", "keyserver", "keys.example.net", "keys.example.org"},
-    {"rc5", "preferred-blocksize", "33", "31"},
-    {"display", "detached", "yes", "no"},
-    {"parameters", "id", "\x83\\\x83t\x83g@example.jp", "someone@example.jp"},
-    {"networking", "dialup-watcher", "passive", "disabled"},
-    {"rc5", "fetch-workunit-threshold", "0", "24"},
-    {"ogr", "fetch-workunit-threshold", "48", "8"},
-};
+const std::vector<bench::AlternatingWrite> kWrites = bench::FullDialUpWrites();
 
 double Milliseconds(const std::function<void()>& work) {
   LARGE_INTEGER frequency, start, end;
@@ -73,7 +54,7 @@ void Engine(const std::string& path, int round) {
   sink += static_cast<std::size_t>(document.GetInt("rc5", "fetch-workunit-threshold", 0));
   sink += static_cast<std::size_t>(document.GetInt("ogr", "fetch-workunit-threshold", 0));
   sink += static_cast<std::size_t>(document.GetInt("buffers", "frequent-threshold-checks", 0));
-  for (const Write& w : kWrites) document.WriteString(w.section, w.key, round & 1 ? w.odd : w.even);
+  for (const auto& w : kWrites) document.WriteString(w.section, w.key, round & 1 ? w.odd : w.even);
   platform::ReplaceFileAtomically(path, document.Serialize());
 }
 
@@ -89,7 +70,10 @@ void System(const std::string& path, int round) {
   GetPrivateProfileIntA("rc5", "fetch-workunit-threshold", 0, file);
   GetPrivateProfileIntA("ogr", "fetch-workunit-threshold", 0, file);
   GetPrivateProfileIntA("buffers", "frequent-threshold-checks", 0, file);
-  for (const Write& w : kWrites) WritePrivateProfileStringA(w.section, w.key, round & 1 ? w.odd : w.even, file);
+  for (const auto& w : kWrites) {
+    const std::string& value = round & 1 ? w.odd : w.even;
+    WritePrivateProfileStringA(w.section.c_str(), w.key.c_str(), value.c_str(), file);
+  }
   // The system keeps the parsed file cached in the process: let go of it, so
   // that every round starts from the file as the program's single save would.
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ClientFileWrites.h"
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/AnsiCodePage.h"
@@ -37,28 +38,50 @@ using test_support::TakeFile;
 using test_support::TempFolder;
 
 struct Write {
-  const char* section;
-  const char* key;
-  const char* value;
+  std::string section;
+  std::string key;
+  std::string value;
 };
 
-// A full dial-up write of the client configuration, with a Shift_JIS address
-// whose trail bytes include 0x5C.
-const Write kWrites[] = {
-    {"misc", "project-priority", "DES,CSC,OGR,RC5"},
-    {"buffers", "frequent-threshold-checks", "4"},
-    {"networking", "disabled", "no"},
-    {"networking", "autofindkeyserver", "no"},
-    {"networking", "keyserver", "keys.example.net"},
-    {"rc5", "preferred-blocksize", "33"},
-    {"display", "detached", "yes"},
-    {"parameters", "id", "\x83\\\x83t\x83g\x95\\\x8E\xA6@\x97\xE1.jp"},
-    {"networking", "dialup-watcher", "passive"},
-    {"buffers", "frequent-threshold-checks", "3"},
-    {"rc5", "fetch-workunit-threshold", "0"},
-    {"ogr", "fetch-workunit-threshold", "48"},
-    {"rc5", "preferred-blocksize", "0"},
-};
+// A sample value for each kind of value the client configuration writes: a
+// Shift_JIS address whose trail bytes include 0x5C, and a buffer for OGR.
+std::string SampleValue(const client_file::WrittenValue& value) {
+  using client_file::ValueFrom;
+  switch (value.from) {
+    case ValueFrom::ProjectPriority:
+      return "DES,CSC,OGR,RC5";
+    case ValueFrom::ThresholdChecks:
+      return "4";
+    case ValueFrom::DialUpChecks:
+      return std::to_string(config::kChecksForDialUp);
+    case ValueFrom::Id:
+      return "\x83\\\x83t\x83g\x95\\\x8E\xA6@\x97\xE1.jp";
+    case ValueFrom::Rc5Buffer:
+      return "0";
+    case ValueFrom::OgrBuffer:
+      return "48";
+    case ValueFrom::Rc5BlockSize:
+      return std::string(client_file::kNoRc5BlockSize);
+    case ValueFrom::NotWritten:
+    case ValueFrom::Text:
+      break;
+  }
+  return std::string(value.text);
+}
+
+// A full dial-up write of the client configuration: the keys of its table, in
+// its order.
+std::vector<Write> FullDialUpWrite() {
+  std::vector<Write> writes;
+  for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
+    const auto& value = row.In(client_file::WriteCase::DialUp);
+    if (value.from == client_file::ValueFrom::NotWritten) continue;
+    writes.push_back({std::string(row.key.section), std::string(row.key.name), SampleValue(value)});
+  }
+  return writes;
+}
+
+const std::vector<Write> kWrites = FullDialUpWrite();
 
 struct Read {
   const char* section;
@@ -115,7 +138,7 @@ bool IsLineWeWrote(const std::string& line) {
   const std::string content = line.substr(0, end);
   const std::size_t equals = content.find('=');
   for (const auto& write : kWrites) {
-    if (content == "[" + std::string(write.section) + "]") return true;
+    if (content == "[" + write.section + "]") return true;
     if (equals == std::string::npos) continue;
     if (platform::ascii::Lower(content.substr(0, equals)) != write.key) continue;
     const std::string value = content.substr(equals + 1);
