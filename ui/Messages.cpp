@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace ui::messages {
 namespace {
@@ -48,10 +49,22 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
       return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
+    case FailureCause::RollbackUnreadable:
+      return "書き込みの途中で取っておいた控えのファイルが読めないにゅ。";
     case FailureCause::ReadOnly:
       return "ファイルが読み取り専用になってるにゅ。";
+    case FailureCause::AccessDenied:
+      return "このファイルを書き換える許可がもらえないにゅ。";
     case FailureCause::InUse:
       return "ほかのプログラムがファイルを使ってるにゅ。";
+    case FailureCause::FileVanished:
+      return "起動したときにあったvrelk.iniがなくなってるにゅ。";
+    case FailureCause::ChangedMeanwhile:
+      return "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。";
+    case FailureCause::NameTaken:
+      return "書き込みに使う名前のところに、別のものが置いてあるにゅ。";
+    case FailureCause::OldFileSetAside:
+      return "元のvrelk.iniは、別の名前で取ってあるにゅ。";
     case FailureCause::FolderRefusesNewFiles:
       return "フォルダが新しいファイルを作らせてくれないにゅ。";
     case FailureCause::FolderMissing:
@@ -69,9 +82,62 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
   return "Windowsに書き込みを断られたにゅ。";
 }
 
-std::string WriteFailed(const std::string& iniFilePath, config::FailureCause cause) {
-  return Lines({"vrelk.iniに書き込めなかったにゅ。", iniFilePath, WriteFailureReason(cause),
-                "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。"});
+std::string_view WriteFailureAdvice(config::FailureCause cause) {
+  using config::FailureCause;
+  switch (cause) {
+    case FailureCause::UnreadableAtStart:
+    case FailureCause::Unreadable:
+      return "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+    case FailureCause::RollbackUnreadable:
+      return "このファイルは消さずに、ほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+    case FailureCause::ReadOnly:
+      return "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。";
+    case FailureCause::AccessDenied:
+      return "パソコンの管理者に書き込みの許可をもらうか、vrelkのフォルダごと自分のフォルダに移すにゅ。";
+    case FailureCause::InUse:
+      return "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。";
+    case FailureCause::FileVanished:
+      return "vrelk.iniを元の場所に戻してから、このプログラムを起動し直すにゅ。";
+    case FailureCause::ChangedMeanwhile:
+      return "vrelkやほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+    case FailureCause::NameTaken:
+      return "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。";
+    case FailureCause::OldFileSetAside:
+      return "このファイルは消さずに、このプログラムを起動し直すにゅ。起動したときに元に戻すにゅ。";
+    case FailureCause::FolderRefusesNewFiles:
+      return "vrelkのフォルダごと、自分のフォルダ（ドキュメントなど）に移すにゅ。";
+    case FailureCause::FolderMissing:
+      return "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。";
+    case FailureCause::DiskFull:
+      return "いらないファイルを消してディスクを空けてから、もう一度「設定書込」を押すにゅ。";
+    case FailureCause::NotRepresentable:
+    case FailureCause::LineBreakInText:
+      return "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。";
+    case FailureCause::None:
+    case FailureCause::Other:
+      break;
+  }
+  return "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
+}
+
+std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure) {
+  std::string text = Lines({"vrelk.iniに書き込めなかったにゅ。", iniFilePath, WriteFailureReason(failure.cause)});
+  if (!failure.file.empty()) text += std::string(kNewLine) + failure.file;
+  return text + std::string(kNewLine) + std::string(WriteFailureAdvice(failure.cause));
+}
+
+std::string UnreadableAtStart(const std::string& iniFilePath) {
+  return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, "画面には、初めての人向けの値が出てるにゅ。",
+                "このプログラムを起動し直すまで、書き込みはできないにゅ。",
+                "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。"});
+}
+
+std::string KeptCopies(const std::vector<std::string>& copyPaths) {
+  std::string text(
+      "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。");
+  for (const std::string& path : copyPaths) text += std::string(kNewLine) + path;
+  return text + std::string(kNewLine) +
+         Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、取っておいたファイルは消してもいいにゅ。"});
 }
 
 std::string AboutText(int major, int minor, int revision) {

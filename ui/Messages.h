@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/SystemServices.h"
 
@@ -34,10 +35,23 @@ std::string WizardNotRunQuestion();
 inline constexpr std::string_view kAboutTitle = "～についてにゅ";  // also the title of the success message
 std::string WriteSucceeded();
 inline constexpr std::string_view kWriteFailedTitle = "書き込めなかったにゅ";
-// The file, why it could not be written, and what to look at.
-std::string WriteFailed(const std::string& iniFilePath, config::FailureCause cause);
+// The file, why it could not be written, the file concerned when the failure
+// names one (a copy of ours, or what lies in the way), and the one thing to do.
+std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure);
 // The line of that message that says why.
 std::string_view WriteFailureReason(config::FailureCause cause);
+// Its last line: what to do about it.
+std::string_view WriteFailureAdvice(config::FailureCause cause);
+
+// Start-up, before the window shows.
+inline constexpr std::string_view kUnreadableAtStartTitle = "vrelk.iniが読めなかったにゅ";
+// vrelk.ini exists but could not be read: the window shows beginner values and
+// every write is refused until the program starts again.
+std::string UnreadableAtStart(const std::string& iniFilePath);
+inline constexpr std::string_view kKeptCopiesTitle = "古いvrelk.iniを取っておいたにゅ";
+// Copies of an old vrelk.ini that a save cut short left, kept under these names
+// because the file had changed since; vrelk.ini itself was left as it is.
+std::string KeptCopies(const std::vector<std::string>& copyPaths);
 
 // Information.
 std::string AboutText(int major, int minor, int revision);

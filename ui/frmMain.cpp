@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "config/ClientChoices.h"
 #include "config/ClientFileKeys.h"
 #include "ui/Messages.h"
 #include "ui/basMain.h"
@@ -23,14 +24,8 @@ constexpr int kOnlyRc5 = 1;
 constexpr int kMainlyOgr = 2;
 constexpr int kMainlyRc5 = 3;
 
-// Elements of optNetwork.
-constexpr int kPermanent = 0;
-constexpr int kDialUp = 1;
-
-// FrequentThresholdChecks: 4 when the client works for one project only, 0 when
-// it may turn to the other one.
-constexpr std::int32_t kChecksForOneProject = 4;
-constexpr std::int32_t kChecksForBothProjects = 0;
+// Elements of optNetwork: an element's index is the value of Network it stands for.
+constexpr int kPermanent = config::NetworkValue(config::ConnectionKind::Permanent);
 
 bool PrefersRc5(int projectOption) { return projectOption == kOnlyRc5 || projectOption == kMainlyRc5; }
 bool OneProjectOnly(int projectOption) { return projectOption == kOnlyOgr || projectOption == kOnlyRc5; }
@@ -68,15 +63,27 @@ void frmMain::Load() {
     form_.toolkit().End();
     return;
   }
+  ShowStartupNotices();
 
   form_.SetText(form_("txtId"), gobjConf->Id());
   SelectStartupOptions();
   form_.SetValue(form_("optNetwork", gobjConf->Network()), true);
 }
 
+// What the user must know before using the window: each once, at start-up.
+void frmMain::ShowStartupNotices() {
+  if (!gobjConf->LoadStatus().ok()) {
+    Box(messages::UnreadableAtStart(gobjConf->IniFilePath()), messages::kUnreadableAtStartTitle,
+        box::kExclamation);
+  }
+  if (!gobjConf->KeptCopies().empty()) {
+    Box(messages::KeptCopies(gobjConf->KeptCopies()), messages::kKeptCopiesTitle, box::kInformation);
+  }
+}
+
 void frmMain::SelectStartupOptions() {
   const bool ogrFirst = gobjConf->OgrPriority() <= gobjConf->Rc5Priority();
-  const bool singleProject = gobjConf->FrequentThresholdChecks() == kChecksForOneProject;
+  const bool singleProject = config::MeansOneProjectOnly(gobjConf->FrequentThresholdChecks());
   const int choice = ogrFirst ? (singleProject ? kOnlyOgr : kMainlyOgr)
                               : (singleProject ? kOnlyRc5 : kMainlyRc5);
   toolkit::Control& option = form_("optProject", choice);
@@ -122,7 +129,8 @@ void frmMain::Write() {
     report = gobjConf->WriteIniSettings(kExpertWrite);
   } else {
     const bool wizardRun = gobjConf->ChangedBufSet;
-    if (gobjConf->Network() == kDialUp && !wizardRun &&
+    const bool dialUp = config::ConnectionOf(gobjConf->Network()) == config::ConnectionKind::DialUp;
+    if (dialUp && !wizardRun &&
         Box(messages::WizardNotRunQuestion(), messages::kAbortTitle, box::kYesNoQuestion) == box::kAnswerYes) {
       return;
     }
@@ -130,7 +138,7 @@ void frmMain::Write() {
   }
   if (!report.ok()) {
     // The window stays, so that the user can mend the cause and write again.
-    Box(messages::WriteFailed(gobjConf->IniFilePath(), report.cause), messages::kWriteFailedTitle,
+    Box(messages::WriteFailed(gobjConf->IniFilePath(), report), messages::kWriteFailedTitle,
         box::kExclamation);
     return;
   }
@@ -151,14 +159,14 @@ void frmMain::optNetworkClick(int index) {
   const bool dialUp = index != kPermanent;
   form_.SetEnabled(form_("cmdBufWiz"), dialUp);
   form_.SetEnabled(form_("cmdNetwork"), dialUp);
-  gobjConf->SetNetwork(dialUp ? kDialUp : kPermanent);
+  gobjConf->SetNetwork(config::NetworkValue(dialUp ? config::ConnectionKind::DialUp
+                                                 : config::ConnectionKind::Permanent));
 }
 
 void frmMain::optProjectClick(int index) {
   gobjConf->SetProjectPriority(
       std::string(PrefersRc5(index) ? client_file::kRc5FirstPriority : client_file::kOgrFirstPriority));
-  gobjConf->SetFrequentThresholdChecks(OneProjectOnly(index) ? kChecksForOneProject
-                                                             : kChecksForBothProjects);
+  gobjConf->SetFrequentThresholdChecks(config::ChecksForProjectChoice(OneProjectOnly(index)));
 }
 
 void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {

@@ -15,6 +15,7 @@ class frmMain {
 
  private:
   void Load();
+  void ShowStartupNotices();
   void SelectStartupOptions();
   void chkExpertClick();
   void cmdMainClick(int index);

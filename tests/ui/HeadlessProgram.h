@@ -18,6 +18,15 @@ namespace ui_test {
 namespace input = toolkit::headless::input;
 namespace box = toolkit::box;
 
+// A lookup that finds the client file whatever lies at its path, as the system's
+// does for a file that another program holds exclusively.
+class LookupFindingEverything : public platform::DirectoryLookup {
+ public:
+  std::string Dir(const std::string& path) const override {
+    return path.substr(path.find_last_of("\\/") + 1);
+  }
+};
+
 // One run of the program; every test makes its own.
 class Program {
  public:
@@ -33,6 +42,11 @@ class Program {
 
   // The directory lookup start-up asks, in place of the system's.
   void UseLookup(std::unique_ptr<platform::DirectoryLookup> lookup) { dir_ = std::move(lookup); }
+  // vrelk.ini found at start-up but unreadable: a folder in its place.
+  void PutUnreadableIni() {
+    std::filesystem::create_directory(folder_ / "vrelk.ini");
+    UseLookup(std::make_unique<LookupFindingEverything>());
+  }
 
   void PutIni(const std::string& bytes) { test_support::PutFile(folder_ / "vrelk.ini", bytes); }
   std::string Ini() const { return test_support::TakeFile(folder_ / "vrelk.ini"); }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/status/Failure.h"
 #include "tests/ui/HeadlessProgram.h"
+#include "ui/Messages.h"
 
 namespace ui_test {
 namespace {
@@ -22,10 +24,18 @@ struct BoxRow {
   std::function<void(Program&)> setup;  // before start-up
   std::vector<Input> inputs;
   const char* title;
-  std::string text;
+  std::string text;  // "{ini}" stands for the path of the client file
   int style;
   int answer;
 };
+
+// The row's text with the client file's path in place of "{ini}".
+std::string WithPath(std::string text, const std::string& iniPath) {
+  const std::string mark = "{ini}";
+  const auto at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), iniPath);
+  return text;
+}
 
 std::vector<BoxRow> Rows() {
   auto ini = [](const char* bytes) { return [bytes](Program& p) { p.PutIni(bytes); }; };
@@ -81,6 +91,23 @@ std::vector<BoxRow> Rows() {
       {"hours too large to hold", ini(kDialUp),
        inWizard({input::Fill("txtWorking", "99999999999"), input::Tab()}),
        "違うにゅ", "大きすぎるにゅ。", kExclamation, 1},
+      {"vrelk.ini unreadable at start", [](Program& p) { p.PutUnreadableIni(); }, {},
+       "vrelk.iniが読めなかったにゅ",
+       "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
+       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
+       kExclamation, 1},
+      {"read-only file",
+       [](Program& p) {
+         p.PutIni(kPermanent);
+         std::filesystem::permissions(p.folder() / "vrelk.ini", std::filesystem::perms::owner_read |
+                                                                    std::filesystem::perms::group_read);
+       },
+       {input::Click("cmdMain", 0)},
+       "書き込めなかったにゅ",
+       "vrelk.iniに書き込めなかったにゅ。\r\n{ini}\r\nファイルが読み取り専用になってるにゅ。\r\n"
+       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。",
+       kExclamation, 1},
       {"clock too large to hold", ini(kDialUp),
        inWizard({input::Fill("txtCpu", "99999999999"), input::Click("cmdBufSet", 0)}),
        "違うにゅ", "大きすぎるにゅ。", kExclamation, 1},
@@ -92,11 +119,94 @@ TEST(MessageTexts, EveryBoxShowsItsTitleTextAndStyle) {
     SCOPED_TRACE(row.what);
     Program p;
     row.setup(p);
-    p.Expect(row.title, row.text, row.style, row.answer);
+    p.Expect(row.title, WithPath(row.text, p.IniPath()), row.style, row.answer);
     p.Start();
     p.Play(row.inputs);
     ASSERT_EQ(p.toolkit().boxes().size(), 1u);
   }
+}
+
+// The failure message for each cause, as a write of C:\\vrelk\\vrelk.ini shows it;
+// the file the failure names, where it names one, comes before the advice.
+struct FailureRow {
+  platform::FailureCause cause;
+  const char* file;
+  std::string text;
+};
+
+TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
+  using platform::FailureCause;
+  const std::string head = "vrelk.iniに書き込めなかったにゅ。\r\nC:\\vrelk\\vrelk.ini\r\n";
+  const FailureRow rows[] = {
+      {FailureCause::UnreadableAtStart, "",
+       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::Unreadable, "",
+       "ファイルが読めなくなってるにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::RollbackUnreadable, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
+       "書き込みの途中で取っておいた控えのファイルが読めないにゅ。\r\n"
+       "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+       "このファイルは消さずに、ほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::ReadOnly, "",
+       "ファイルが読み取り専用になってるにゅ。\r\n"
+       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。"},
+      {FailureCause::AccessDenied, "",
+       "このファイルを書き換える許可がもらえないにゅ。\r\n"
+       "パソコンの管理者に書き込みの許可をもらうか、vrelkのフォルダごと自分のフォルダに移すにゅ。"},
+      {FailureCause::InUse, "",
+       "ほかのプログラムがファイルを使ってるにゅ。\r\n"
+       "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::FileVanished, "",
+       "起動したときにあったvrelk.iniがなくなってるにゅ。\r\n"
+       "vrelk.iniを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::ChangedMeanwhile, "",
+       "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。\r\n"
+       "vrelkやほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::NameTaken, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
+       "書き込みに使う名前のところに、別のものが置いてあるにゅ。\r\n"
+       "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+       "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::OldFileSetAside, "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak",
+       "元のvrelk.iniは、別の名前で取ってあるにゅ。\r\n"
+       "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak\r\n"
+       "このファイルは消さずに、このプログラムを起動し直すにゅ。起動したときに元に戻すにゅ。"},
+      {FailureCause::FolderRefusesNewFiles, "",
+       "フォルダが新しいファイルを作らせてくれないにゅ。\r\n"
+       "vrelkのフォルダごと、自分のフォルダ（ドキュメントなど）に移すにゅ。"},
+      {FailureCause::FolderMissing, "",
+       "フォルダが見つからないにゅ。\r\n"
+       "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+      {FailureCause::DiskFull, "",
+       "ディスクがいっぱいだにゅ。\r\n"
+       "いらないファイルを消してディスクを空けてから、もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::NotRepresentable, "",
+       "ファイルに書けない文字が入ってるにゅ。\r\n"
+       "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::LineBreakInText, "",
+       "設定に改行が入ってるにゅ。\r\n"
+       "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::Other, "",
+       "Windowsに書き込みを断られたにゅ。\r\n"
+       "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。"},
+  };
+  for (const FailureRow& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ui::messages::WriteFailed("C:\\vrelk\\vrelk.ini",
+                                        platform::Status::Failed(row.cause, "the system's words", row.file)),
+              head + row.text);
+  }
+}
+
+TEST(MessageTexts, CopiesKeptByRecoveryAreNamedOneALine) {
+  EXPECT_EQ(ui::messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015",
+                                      "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500"}),
+            "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015\r\n"
+            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500\r\n"
+            "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
+            "いらなければ、取っておいたファイルは消してもいいにゅ。");
+  EXPECT_EQ(ui::messages::kKeptCopiesTitle, "古いvrelk.iniを取っておいたにゅ");
 }
 
 TEST(MessageTexts, TheCpuListHoldsTheFamiliesInOrderWithTheFifthChosen) {

@@ -54,6 +54,20 @@ TEST(Startup, SelectsTheOptionsTheFileDescribes) {
   }
 }
 
+TEST(Startup, AFileThatCannotBeReadIsToldOfAndTheBeginnerValuesShown) {
+  Program p;
+  p.PutUnreadableIni();
+  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kUnreadableAtStartTitle), box::kExclamation);
+  p.Start();
+  ASSERT_EQ(p.toolkit().boxes().size(), 1u);
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_EQ(p.control("txtId").text(), "");
+  EXPECT_EQ(p.SelectedOption("optProject", 4), 0) << "one project, OGR, as in a folder without a file";
+  EXPECT_EQ(p.SelectedOption("optNetwork", 2), 0);
+  EXPECT_EQ(gobjConf->ProjectPriority(), "DES,CSC,OGR,RC5");
+  EXPECT_EQ(gobjConf->FrequentThresholdChecks(), 4);
+}
+
 TEST(Startup, ShowsTheAddressOfTheFile) {
   Program p;
   p.PutIni("[parameters]\r\nid=  spaced@example.jp\r\n");

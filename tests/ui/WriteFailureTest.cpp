@@ -19,7 +19,6 @@ using test_support::TestData;
 
 constexpr const char* kTypical = "config/typical.ini";
 constexpr const char* kFirstLine = "vrelk.iniに書き込めなかったにゅ。";
-constexpr const char* kAdvice = "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。";
 constexpr const char* kFailedTitle = "書き込めなかったにゅ";
 
 struct ReasonRow {
@@ -28,11 +27,18 @@ struct ReasonRow {
 };
 
 // Written out here, not taken from the program, so that a slip in either shows.
+// The whole messages, advice included, are in MessageTextsTest.
 const ReasonRow kReasons[] = {
     {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
     {FailureCause::Unreadable, "ファイルが読めなくなってるにゅ。"},
+    {FailureCause::RollbackUnreadable, "書き込みの途中で取っておいた控えのファイルが読めないにゅ。"},
     {FailureCause::ReadOnly, "ファイルが読み取り専用になってるにゅ。"},
+    {FailureCause::AccessDenied, "このファイルを書き換える許可がもらえないにゅ。"},
     {FailureCause::InUse, "ほかのプログラムがファイルを使ってるにゅ。"},
+    {FailureCause::FileVanished, "起動したときにあったvrelk.iniがなくなってるにゅ。"},
+    {FailureCause::ChangedMeanwhile, "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。"},
+    {FailureCause::NameTaken, "書き込みに使う名前のところに、別のものが置いてあるにゅ。"},
+    {FailureCause::OldFileSetAside, "元のvrelk.iniは、別の名前で取ってあるにゅ。"},
     {FailureCause::FolderRefusesNewFiles, "フォルダが新しいファイルを作らせてくれないにゅ。"},
     {FailureCause::FolderMissing, "フォルダが見つからないにゅ。"},
     {FailureCause::DiskFull, "ディスクがいっぱいだにゅ。"},
@@ -41,8 +47,15 @@ const ReasonRow kReasons[] = {
     {FailureCause::Other, "Windowsに書き込みを断られたにゅ。"},
 };
 
-std::string Expected(const std::string& path, const char* reason) {
-  return std::string(kFirstLine) + "\r\n" + path + "\r\n" + reason + "\r\n" + kAdvice;
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 2;
+  }
 }
 
 const char* ReasonOf(FailureCause cause) {
@@ -52,46 +65,60 @@ const char* ReasonOf(FailureCause cause) {
   return "";
 }
 
-TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePath) {
+TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
   const std::string path = "C:\\vrelk\\vrelk.ini";
-  std::vector<std::string> lines;
+  std::vector<std::string> reasons, advice;
   for (const ReasonRow& row : kReasons) {
     SCOPED_TRACE(row.line);
-    EXPECT_EQ(messages::WriteFailed(path, row.cause), Expected(path, row.line));
-    lines.push_back(row.line);
+    const std::vector<std::string> lines = LinesOf(messages::WriteFailed(path, platform::Status::Failed(row.cause)));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], kFirstLine);
+    EXPECT_EQ(lines[1], path);
+    EXPECT_EQ(lines[2], row.line);
+    EXPECT_EQ(lines[3].substr(lines[3].size() - std::string("にゅ。").size()), "にゅ。");
+    reasons.push_back(lines[2]);
+    advice.push_back(lines[3]);
   }
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "two causes read alike";
+  std::sort(reasons.begin(), reasons.end());
+  EXPECT_EQ(std::adjacent_find(reasons.begin(), reasons.end()), reasons.end()) << "two causes read alike";
+  std::sort(advice.begin(), advice.end());
+  advice.erase(std::unique(advice.begin(), advice.end()), advice.end());
+  EXPECT_GE(advice.size(), 12u) << "the advice hardly depends on the cause";
+}
+
+TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
+  const std::string path = "C:\\vrelk\\vrelk.ini";
+  const std::string named = "C:\\vrelk\\vrelk.ini.rozazidi-rollback";
+  const std::vector<std::string> lines = LinesOf(
+      messages::WriteFailed(path, platform::Status::Failed(FailureCause::NameTaken, "a folder", named)));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], ReasonOf(FailureCause::NameTaken));
+  EXPECT_EQ(lines[3], named);
+  EXPECT_EQ(lines[4], messages::WriteFailureAdvice(FailureCause::NameTaken));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("a folder"), std::string::npos) << "the system's words";
 }
 
 // The failure message of the program, with one of the given causes named.
 void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> causes) {
-  const std::string shown = p.LastBoxText();
+  const std::vector<std::string> shown = LinesOf(p.LastBoxText());
   for (FailureCause cause : causes) {
-    if (shown == Expected(p.IniPath(), ReasonOf(cause))) return;
+    if (shown.size() >= 4 && shown[0] == kFirstLine && shown[1] == p.IniPath() && shown[2] == ReasonOf(cause))
+      return;
   }
-  ADD_FAILURE() << "the failure message names none of the expected causes:\n" << shown;
+  ADD_FAILURE() << "the failure message names none of the expected causes:\n" << p.LastBoxText();
 }
-
-// A lookup that finds the client file whatever lies at its path, as the system's
-// does for a file that another program holds exclusively.
-class LookupFindingEverything : public platform::DirectoryLookup {
- public:
-  std::string Dir(const std::string& path) const override {
-    return path.substr(path.find_last_of("\\/") + 1);
-  }
-};
 
 TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   Program p;
-  std::filesystem::create_directory(p.folder() / "vrelk.ini");  // found, but cannot be read as a file
-  p.UseLookup(std::make_unique<LookupFindingEverything>());
+  p.PutUnreadableIni();
+  p.toolkit().ExpectBoxOfAnyText("vrelk.iniが読めなかったにゅ", box::kExclamation);  // the start-up notice
   p.Start();
   std::filesystem::remove(p.folder() / "vrelk.ini");
   const std::string before = TestData(kTypical);
   p.PutIni(before);  // readable again by the time of the write
-  p.Expect(kFailedTitle, Expected(p.IniPath(), ReasonOf(FailureCause::UnreadableAtStart)), box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
   p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
+  ExpectFailureNaming(p, {FailureCause::UnreadableAtStart});
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.Ini(), before);
 }
