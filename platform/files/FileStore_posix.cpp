@@ -43,10 +43,10 @@ FailureCause WriteCause(int error) {
     case EDQUOT:
     case EFBIG:
       return FailureCause::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return FailureCause::ReadOnly;
+    case EACCES:  // the file has write bits, but not for this user (none at all is refused before)
+    case EPERM:   // immutable or append-only
+    case EROFS:   // read-only mount or write-protected medium
+      return FailureCause::AccessDenied;
     case ETXTBSY:
     case EBUSY:
       return FailureCause::InUse;
@@ -404,10 +404,10 @@ Status Save(const std::string& target, const ContentSource& contents) {
       return Status::Failed(FailureCause::Other, "the path is not an ordinary file");
     // Renaming over a file needs only the folder's permission; a file that is
     // read-only (or immutable) must stay as it is all the same.
-    if (access(target.c_str(), W_OK) != 0)
-      return Failed(FailureCause::ReadOnly, "the file is read-only", errno);
     if ((old.st_mode & 0222) == 0)
       return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
+    if (access(target.c_str(), W_OK) != 0)
+      return Failed(WriteCause(errno), "the file cannot be written by this user", errno);
   } else if (errno == ENOTDIR) {
     return Failed(FailureCause::FolderMissing, "cannot reach the file", errno);
   } else if (errno != ENOENT) {

@@ -66,9 +66,11 @@ FailureCause WriteCause(DWORD error) {
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
       return FailureCause::InUse;
+    // The read-only attribute is looked at before writing: what is left is this
+    // user's permissions, or a write-protected medium.
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return FailureCause::ReadOnly;
+      return FailureCause::AccessDenied;
     default:
       return FailureCause::Other;
   }

@@ -71,6 +71,16 @@ TEST(OrdinaryUser, ReadOnlyFileIsLeftAlone) {
   ExpectRefusedAndUntouched(client, platform::FailureCause::ReadOnly);
 }
 
+TEST(OrdinaryUser, AFileOthersMayWriteButNotThisUserIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores file modes; fault_tests_as_user runs this";
+  config_test::ClientFolder client;
+  client.PutIni(kOld);
+  // Write bits, but none for the owner: not read-only, refused by permissions.
+  fs::permissions(client.folder() / "vrelk.ini",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::AccessDenied);
+}
+
 TEST(OrdinaryUser, ReadOnlyFolderIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder modes; fault_tests_as_user runs this";
   config_test::ClientFolder client;
@@ -86,7 +96,7 @@ TEST(Root, ImmutableFileIsLeftAlone) {
   client.PutIni(kOld);
   const std::string file = (client.folder() / "vrelk.ini").string();
   if (!Shell("chattr +i '" + file + "'")) GTEST_SKIP() << "this file system has no immutable flag";
-  ExpectRefusedAndUntouched(client, platform::FailureCause::ReadOnly);
+  ExpectRefusedAndUntouched(client, platform::FailureCause::AccessDenied);
   Shell("chattr -i '" + file + "'");
 }
 

@@ -205,7 +205,8 @@ TEST(FileStore, ReadOnlyFileIsRefused) {
   ImmutableGuard guard(file);
   if (!Chattr("+i", file)) GTEST_SKIP() << "chattr +i is not available here";
   const auto immutable = platform::ReplaceFileAtomically(file.string(), kNew);
-  EXPECT_EQ(immutable.cause, FailureCause::ReadOnly);
+  // Not the read-only attribute the user can untick: the system refuses.
+  EXPECT_EQ(immutable.cause, FailureCause::AccessDenied);
   EXPECT_EQ(TakeFile(file), kOld);
   EXPECT_EQ(OtherEntries(folder.path(), {"vrelk.ini"}), 0u);
 }
