@@ -33,8 +33,9 @@ constexpr std::string_view kWizardCaption = "餌やり魔女っ娘にゅ";
 
 class Program {
  public:
-  // Starts the program in the folder; a test fails when it cannot.
-  explicit Program(const ClientFolder& folder);
+  // Starts the program in the folder; a test fails when it cannot. The working
+  // folder is the client folder unless another is given.
+  explicit Program(const ClientFolder& folder, const std::wstring& workingFolder = {});
   ~Program();  // kills the program if it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

@@ -90,7 +90,7 @@ void ScreenshotOfFailure(const char* what) {
 
 }  // namespace
 
-Program::Program(const ClientFolder& folder) {
+Program::Program(const ClientFolder& folder, const std::wstring& workingFolder) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -102,7 +102,8 @@ Program::Program(const ClientFolder& folder) {
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) Sleep(200);
     started = CreateProcessW(folder.program().c_str(), commandLine.data(), nullptr, nullptr,
-                             FALSE, 0, nullptr, folder.path().c_str(), &si, &pi);
+                             FALSE, 0, nullptr,
+                             workingFolder.empty() ? folder.path().c_str() : workingFolder.c_str(), &si, &pi);
     if (!started) error = GetLastError();
   }
   EXPECT_TRUE(started) << "cannot start the program, error " << error;

@@ -28,15 +28,23 @@ const std::string kWizardNotRun =
     "ウィザードを実行するために、設定書込を中断するにゅ?";
 
 constexpr const char* kFailedTitle = "書き込めなかったにゅ";
-constexpr const char* kAdvice = "読み取り専用になっていないか、フォルダに書き込めるか確かめるにゅ。";
-constexpr const char* kInUse = "ほかのプログラムがファイルを使ってるにゅ。";
-constexpr const char* kReadOnly = "ファイルが読み取り専用になってるにゅ。";
-constexpr const char* kRefusedByWindows = "Windowsに書き込みを断られたにゅ。";
-constexpr const char* kUnreadableAtStart = "起動したときに読めなかったから、上書きしないでおいたにゅ。";
+// The reason and the advice of a failure message.
+constexpr const char* kInUse =
+    "ほかのプログラムがファイルを使ってるにゅ。\r\n"
+    "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。";
+constexpr const char* kReadOnly =
+    "ファイルが読み取り専用になってるにゅ。\r\n"
+    "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。";
+constexpr const char* kRefusedByWindows =
+    "Windowsに書き込みを断られたにゅ。\r\n"
+    "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
+constexpr const char* kUnreadableAtStart =
+    "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
+    "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
 
 // The failure message for the folder's vrelk.ini naming that cause.
 std::string WriteFailed(const ClientFolder& folder, const char* cause) {
-  return "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + cause + "\r\n" + kAdvice;
+  return "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + cause;
 }
 
 // After a write: the success message, then the end of the program.
@@ -191,8 +199,10 @@ TEST(Write, AFileUnreadableAtStartIsNamedAndLeftAlone) {
   ClientFolder folder("permanent-rc5-first.ini");
   folder.LockIni(Hold::Exclusive);
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  EXPECT_FALSE(program.WaitBox("vrelk.iniが読めなかったにゅ").empty()) << "told at start";
   folder.UnlockIni();
+  program.AnswerBox(answer::kOk);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   program.Retype(kTxtId, "mimi@example.jp");
   program.Click(kCmdWrite);
   EXPECT_EQ(program.WaitBox(kFailedTitle), WriteFailed(folder, kUnreadableAtStart));

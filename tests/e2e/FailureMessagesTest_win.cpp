@@ -1,0 +1,119 @@
+// What the user reads when vrelk.ini cannot be written or read, through the real
+// window: for each cause Wine can produce, the start-up notice (if any) and the
+// failure message with its advice, typed out here by hand. A name of ours taken
+// by something else (NameTaken) is not among them: nothing here can make the
+// save meet one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/win/WideText.h"
+#include "tests/e2e/ClientFolder.h"
+#include "tests/e2e/MainWindowIds.h"
+#include "tests/e2e/Program.h"
+
+namespace e2e {
+namespace {
+
+using namespace main_window;
+using platform::win::Narrow;
+
+constexpr const char* kFailedTitle = "書き込めなかったにゅ";
+
+// The client folder under another name while the program runs: its folder is
+// gone as far as the program can tell. (No process may have it as its working
+// folder meanwhile, the program included.)
+class FolderMovedAway {
+ public:
+  explicit FolderMovedAway(const ClientFolder& folder)
+      : path_(folder.path().substr(0, folder.path().size() - 1)), aside_(path_ + L"-moved") {}
+  void Move() { EXPECT_TRUE(MoveFileW(path_.c_str(), aside_.c_str())) << GetLastError(); }
+  void Back() { EXPECT_TRUE(MoveFileW(aside_.c_str(), path_.c_str())) << GetLastError(); }
+
+ private:
+  std::wstring path_, aside_;
+};
+
+struct Row {
+  const char* name;  // also the screenshots' name
+  std::function<void(ClientFolder&)> beforeStart, refuse, mend;
+  const char* noticeTitle;  // empty: no notice at start
+  const char* notice;       // "{ini}" stands for the path of vrelk.ini
+  const char* failure;      // the lines after the path
+};
+
+std::wstring TempFolder() {
+  wchar_t path[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  return std::wstring(path, length);
+}
+
+std::string WithPath(std::string text, const ClientFolder& folder) {
+  const auto at = text.find("{ini}");
+  if (at != std::string::npos) text.replace(at, 5, Narrow(folder.ini()));
+  return text;
+}
+
+TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
+  const auto nothing = [](ClientFolder&) {};
+  FolderMovedAway* moved = nullptr;  // of the row that runs
+  const Row rows[] = {
+      {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
+       [](ClientFolder& f) { f.SetIniReadOnly(false); }, "", "",
+       "ファイルが読み取り専用になってるにゅ。\r\n"
+       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。"},
+      {"in-use", nothing, [](ClientFolder& f) { f.LockIni(Hold::OthersMayRead); },
+       [](ClientFolder& f) { f.UnlockIni(); }, "", "",
+       "ほかのプログラムがファイルを使ってるにゅ。\r\n"
+       "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。"},
+      {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing, nothing,
+       "vrelk.iniが読めなかったにゅ",
+       "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
+       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
+       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+      {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
+       "", "",
+       "フォルダが見つからないにゅ。\r\n"
+       "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("permanent-rc5-first.ini");
+    FolderMovedAway movedAway(folder);
+    moved = &movedAway;
+    row.beforeStart(folder);
+    Program program(folder, TempFolder());
+    if (*row.noticeTitle) {
+      EXPECT_EQ(program.WaitBox(row.noticeTitle), WithPath(row.notice, folder));
+      EXPECT_EQ(program.ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
+      program.WaitIdle();
+      Program::Screenshot(std::string("notice-") + row.name);
+      folder.UnlockIni();
+      program.AnswerBox(answer::kOk);
+    }
+    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+    program.Retype(kTxtId, "mimi@example.jp");  // an unreadable start shows none
+    row.refuse(folder);
+    program.Click(kCmdWrite);
+    EXPECT_EQ(program.WaitBox(kFailedTitle),
+              "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + row.failure);
+    program.WaitIdle();
+    Program::Screenshot(std::string("write-failed-") + row.name);
+    program.AnswerBox(answer::kOk);
+    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
+    program.WaitIdle();
+    EXPECT_TRUE(program.Running()) << "the window stays";
+    row.mend(folder);
+    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+    program.Click(kCmdQuit);
+    EXPECT_TRUE(program.WaitExit());
+  }
+}
+
+}  // namespace
+}  // namespace e2e
