@@ -8,6 +8,21 @@ endif()
 set(ROZAZIDI_PACKAGE_NAME "rozaZIDI-${PROJECT_VERSION}-win64")
 set(ROZAZIDI_README_JA "README-ja.txt")
 
+# The version as the about text shows it: V.465.01.2000 (minor at least two
+# digits, revision at least four).
+function(rozazidi_padded var number digits)
+  set(text "${number}")
+  string(LENGTH "${text}" length)
+  while(length LESS digits)
+    set(text "0${text}")
+    math(EXPR length "${length} + 1")
+  endwhile()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+rozazidi_padded(shown_minor ${PROJECT_VERSION_MINOR} 2)
+rozazidi_padded(shown_revision ${PROJECT_VERSION_PATCH} 4)
+set(ROZAZIDI_SHOWN_VERSION "V.${PROJECT_VERSION_MAJOR}.${shown_minor}.${shown_revision}")
+
 install(TARGETS rozaZIDI RUNTIME DESTINATION .)
 # Windows Notepad reads it as it is meant: UTF-8 with a byte order mark, CR LF.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/README-ja.txt.in
