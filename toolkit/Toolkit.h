@@ -11,17 +11,17 @@ namespace toolkit {
 class Form;
 class Control;
 
-// Message box styles and answers, with the Win32 values.
-namespace box {
-constexpr int kOk = 0;                      // OK, no icon
-constexpr int kYesNoQuestion = 36;          // Yes/No, question icon, Yes default
-constexpr int kExclamation = 48;            // OK, exclamation icon
-constexpr int kInformation = 64;            // OK, information icon
-constexpr int kYesNoQuestionNoDefault = 292;  // Yes/No, question icon, No default
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerYes = 6;
-constexpr int kAnswerNo = 7;
-}  // namespace box
+// What a message box offers: its buttons, its icon and the button Enter presses.
+enum class BoxStyle {
+  Ok,                      // OK, no icon
+  YesNoQuestion,           // Yes/No, question icon, Yes default
+  YesNoQuestionDefaultNo,  // Yes/No, question icon, No default
+  Exclamation,             // OK, exclamation icon
+  Information,             // OK, information icon
+};
+
+// The button that closed a message box.
+enum class BoxAnswer { Ok, Yes, No };
 
 class FormView {
  public:
@@ -44,8 +44,9 @@ class Toolkit {
   virtual void RunModal(Form& form) = 0;
   // Runs events until the program ends.
   virtual void Run() = 0;
-  // Text lines joined with CR LF; returns the answer (box::kAnswer...).
-  virtual int MessageBox(std::string_view text, std::string_view title, int style) = 0;
+  // Shows a modal message box over the active window and waits for the answer.
+  // The text's lines are joined with CR LF.
+  virtual BoxAnswer ShowMessage(std::string_view text, std::string_view title, BoxStyle style) = 0;
 
   // Ends the program: every event loop returns, no window shows again.
   virtual void End() { ended_ = true; }

@@ -75,23 +75,23 @@ TEST(MessageBoxScript, ShownBoxesAreCheckedAgainstTheExpectedOnes) {
     bool expected;
     const char* title;
     const char* text;
-    int style;
-    int answer;
+    BoxStyle style;
+    BoxAnswer answer;
     std::vector<const char*> fault;  // pieces of the fault message; empty: no fault
   } rows[] = {
-      {"as expected", true, "題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes, {}},
-      {"other text", true, "題", "一行目", box::kInformation, box::kAnswerYes, {"\"一行目\"", "\"一行目\r\n二行目\""}},
-      {"other title", true, "違う題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes, {"違う題"}},
-      {"other style", true, "題", "一行目\r\n二行目", box::kExclamation, box::kAnswerYes, {"style 48", "style 64"}},
-      {"not expected", false, "題", "一行目", box::kOk, box::kAnswerOk, {"unexpected", "一行目"}},
+      {"as expected", true, "題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes, {}},
+      {"other text", true, "題", "一行目", BoxStyle::Information, BoxAnswer::Yes, {"\"一行目\"", "\"一行目\r\n二行目\""}},
+      {"other title", true, "違う題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes, {"違う題"}},
+      {"other style", true, "題", "一行目\r\n二行目", BoxStyle::Exclamation, BoxAnswer::Yes, {"style Exclamation", "style Information"}},
+      {"not expected", false, "題", "一行目", BoxStyle::Ok, BoxAnswer::Ok, {"unexpected", "一行目"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::vector<std::string> faults;
     {
       headless::HeadlessToolkit kit([&](const std::string& m) { faults.push_back(m); });
-      if (row.expected) kit.ExpectBox("題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes);
-      EXPECT_EQ(kit.MessageBox(row.text, row.title, row.style), row.answer);
+      if (row.expected) kit.ExpectBox("題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes);
+      EXPECT_EQ(kit.ShowMessage(row.text, row.title, row.style), row.answer);
       ASSERT_THAT(kit.boxes(), SizeIs(1));
       EXPECT_EQ(kit.boxes()[0].title, row.title);
       EXPECT_EQ(kit.boxes()[0].text, row.text);
@@ -110,11 +110,11 @@ TEST(MessageBoxScript, ExpectedBoxesAreAnsweredInOrderAndMissingOnesReported) {
   std::vector<std::string> faults;
   {
     headless::HeadlessToolkit kit([&](const std::string& m) { faults.push_back(m); });
-    kit.ExpectBox("一", "a", box::kYesNoQuestion, box::kAnswerNo);
-    kit.ExpectBox("二", "b", box::kOk);
-    kit.ExpectBox("三", "c", box::kOk);
-    EXPECT_EQ(kit.MessageBox("a", "一", box::kYesNoQuestion), box::kAnswerNo);
-    EXPECT_EQ(kit.MessageBox("b", "二", box::kOk), box::kAnswerOk);
+    kit.ExpectBox("一", "a", BoxStyle::YesNoQuestion, BoxAnswer::No);
+    kit.ExpectBox("二", "b", BoxStyle::Ok);
+    kit.ExpectBox("三", "c", BoxStyle::Ok);
+    EXPECT_EQ(kit.ShowMessage("a", "一", BoxStyle::YesNoQuestion), BoxAnswer::No);
+    EXPECT_EQ(kit.ShowMessage("b", "二", BoxStyle::Ok), BoxAnswer::Ok);
     EXPECT_THAT(faults, IsEmpty());
   }
   ASSERT_THAT(faults, SizeIs(1));

@@ -90,7 +90,7 @@ void SampleFormTest::SetUp() {
     log.push_back("check txtName");
     if (f("txtName").text().empty()) {
       e.cancel = true;
-      kit->MessageBox(kRefusedName, kTitle, box::kExclamation);
+      kit->ShowMessage(kRefusedName, kTitle, BoxStyle::Exclamation);
     }
   });
   f.OnValidate("txtAge", [this, &f](ValidateEvent& e) {
@@ -98,7 +98,7 @@ void SampleFormTest::SetUp() {
     const std::string& t = f("txtAge").text();
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char ch) { return std::isdigit(ch); })) {
       e.cancel = true;
-      kit->MessageBox(kRefusedAge, kTitle, box::kExclamation);
+      kit->ShowMessage(kRefusedAge, kTitle, BoxStyle::Exclamation);
     }
   });
   f.Show();

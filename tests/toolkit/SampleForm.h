@@ -52,7 +52,7 @@ class SampleFormTest : public ::testing::Test {
     kit->Script(std::move(inputs));
     kit->Run();
   }
-  void ExpectRefusal(const char* text) { kit->ExpectBox(kTitle, text, box::kExclamation); }
+  void ExpectRefusal(const char* text) { kit->ExpectBox(kTitle, text, BoxStyle::Exclamation); }
 
   std::vector<std::string> faults;
   std::vector<std::string> log;

@@ -65,7 +65,7 @@ TEST(Startup, EndsWithAMessageWhenTheClientIsMissing) {
   Program p;
   std::filesystem::remove(p.folder() / "vrelk.exe");
   std::filesystem::create_directory(p.folder() / "vrelk.exe");  // a folder of that name does not count
-  p.Expect(ui::messages::kClientMissingTitle, std::string(ui::messages::kClientMissing), box::kOk);
+  p.Expect(ui::messages::kClientMissingTitle, std::string(ui::messages::kClientMissing), BoxStyle::Ok);
   p.Start();
   EXPECT_TRUE(p.ended());
   EXPECT_FALSE(p.form().shown());

@@ -90,7 +90,7 @@ TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   std::filesystem::remove(p.folder() / "vrelk.ini");
   const std::string before = TestData(kTypical);
   p.PutIni(before);  // readable again by the time of the write
-  p.Expect(kFailedTitle, Expected(p.IniPath(), ReasonOf(FailureCause::UnreadableAtStart)), box::kExclamation);
+  p.Expect(kFailedTitle, Expected(p.IniPath(), ReasonOf(FailureCause::UnreadableAtStart)), BoxStyle::Exclamation);
   p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.Ini(), before);
@@ -103,7 +103,7 @@ TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
   // The client file turns into something that cannot be written after start-up.
   std::filesystem::remove(p.folder() / "vrelk.ini");
   std::filesystem::create_directory(p.folder() / "vrelk.ini");
-  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 0)});
   // What lies at the file's path cannot be read as the file to change.
   ExpectFailureNaming(p, {FailureCause::Unreadable});
@@ -117,7 +117,7 @@ TEST(WriteFailure, AClientFolderGoneSinceStartIsReportedAndNotMadeAgain) {
   p.PutIni(TestData(kTypical));
   p.Start();
   std::filesystem::remove_all(p.folder().path());
-  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 0)});
   // Named as such once the file store tells a missing folder from other refusals.
   ExpectFailureNaming(p, {FailureCause::FolderMissing, FailureCause::Other});

@@ -5,6 +5,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/InputFilter.h"
+#include "toolkit/win32/MessageBoxStyle.h"
 #include "toolkit/win32/OpenWindows.h"
 #include "platform/win/WideText.h"
 #include "toolkit/win32/WinApi.h"
@@ -74,14 +75,15 @@ void Win32Toolkit::Run() {
   impl_->Loop([] { return false; });
 }
 
-int Win32Toolkit::MessageBox(std::string_view text, std::string_view title, int style) {
+BoxAnswer Win32Toolkit::ShowMessage(std::string_view text, std::string_view title,
+                                    BoxStyle style) {
   FormWindow* owner = impl_->windows.Active();
   HWND ownerHwnd = owner ? owner->hwnd() : nullptr;
-  const int answer = MessageBoxW(ownerHwnd, platform::win::Widen(text).c_str(),
-                                 platform::win::Widen(title).c_str(), static_cast<UINT>(style));
+  const int button = MessageBoxW(ownerHwnd, platform::win::Widen(text).c_str(),
+                                 platform::win::Widen(title).c_str(), win32::Win32Style(style));
   // A box leaves the focus on its owner's frame; put it back on the control.
   if (FormWindow* back = impl_->windows.Find(ownerHwnd)) back->RestoreFocus();
-  return answer;
+  return win32::AnswerOf(button, style);
 }
 
 void Win32Toolkit::End() {
