@@ -1,11 +1,11 @@
 #include "toolkit/Form.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "toolkit/AccessKey.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {
@@ -43,9 +43,7 @@ char Control::accessKey() const {
       ++i;
       continue;
     }
-    unsigned char key = static_cast<unsigned char>(t[i + 1]);
-    if (key >= 0x80) return 0;  // only ASCII letters and digits mark keys
-    return static_cast<char>(std::toupper(key));
+    return AccessKeyOf(static_cast<unsigned char>(t[i + 1]));
   }
   return 0;
 }
@@ -236,7 +234,7 @@ void Form::UserArrow(int step) {
 }
 
 bool Form::UserAccessKey(char letter) {
-  const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char key = AccessKeyOf(static_cast<unsigned char>(letter));
   if (key == 0) return false;
   const std::vector<Control*> order = TabOrder();
   const int n = static_cast<int>(order.size());

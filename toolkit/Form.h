@@ -61,7 +61,7 @@ class Control {
 
   // Whether the focus may rest on the control: enabled, visible, not a label or frame.
   bool CanTakeFocus() const;
-  // The access key marked by "&" in the caption, upper-cased; 0 when none.
+  // The access key marked by "&" in the caption (see AccessKey.h); 0 when none.
   char accessKey() const;
 
  private:
@@ -136,7 +136,7 @@ class Form {
   void UserPick(Control& list, int index);            // chooses an entry of a drop-down list
   void UserTab(TabDirection direction = TabDirection::Forwards);
   void UserArrow(int step);  // arrow keys: -1 previous, +1 next option of the group
-  bool UserAccessKey(char letter);  // Alt+letter; false when no control has the key
+  bool UserAccessKey(char letter);  // Alt+letter, either case; false when no control has the key
   void UserEnter();
   void UserEscape();
   void UserCloseBox();

@@ -1,5 +1,6 @@
 #include "toolkit/win32/InputFilter.h"
 
+#include "toolkit/AccessKey.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/OpenWindows.h"
 
@@ -15,13 +16,6 @@ bool IsInput(UINT msg) {
 bool IsButtonKind(const Control* c) {
   return c && (c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::OptionButton ||
                c->kind() == ControlKind::CheckBox);
-}
-
-// An access-key letter or digit, upper-cased; 0 for anything else.
-char AccessLetter(WPARAM ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return static_cast<char>(ch);
-  return 0;
 }
 
 // Runs a model call that moves the focus by keyboard.
@@ -95,14 +89,14 @@ bool HandleBeforeDispatch(OpenWindows& windows, const MSG& msg) {
     case WM_KEYDOWN:
       return OnKeyDown(windows, *window, msg.wParam);
     case WM_SYSCHAR: {
-      const char letter = AccessLetter(msg.wParam);
+      const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter) return false;
       ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
       return true;
     }
     case WM_CHAR: {
       // On a button a plain letter works as its access key, as in a dialog.
-      const char letter = AccessLetter(msg.wParam);
+      const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter || !IsButtonKind(form.focus())) return false;
       ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
       return true;
