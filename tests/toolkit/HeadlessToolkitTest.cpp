@@ -181,6 +181,17 @@ TEST(HeadlessRun, StopsWhenTheProgramEndsAndReportsUnusedInput) {
   EXPECT_THAT(faults[0], HasSubstr("never used"));
 }
 
+const char* NameOf(FocusCause cause) {
+  switch (cause) {
+    case FocusCause::Opening: return "Opening";
+    case FocusCause::Code: return "Code";
+    case FocusCause::Keyboard: return "Keyboard";
+    case FocusCause::Pointer: return "Pointer";
+    case FocusCause::Refused: return "Refused";
+  }
+  return "?";
+}
+
 // Records what the model tells the screen.
 class SpyToolkit : public headless::HeadlessToolkit {
  public:
@@ -196,7 +207,9 @@ class SpyToolkit : public headless::HeadlessToolkit {
     Spy(std::unique_ptr<FormView> inner, std::vector<std::string>& calls)
         : inner(std::move(inner)), calls(calls) {}
     void ControlChanged(const Control& c) override { calls.push_back("changed " + Describe(&c)); }
-    void FocusChanged(const Control* c) override { calls.push_back("focus " + Describe(c)); }
+    void FocusChanged(const Control* c, FocusCause cause) override {
+      calls.push_back("focus " + Describe(c) + " (" + NameOf(cause) + ")");
+    }
     std::unique_ptr<FormView> inner;
     std::vector<std::string>& calls;
   };
@@ -208,7 +221,7 @@ TEST(FormView, MirrorsEveryChangeFromEitherSide) {
   Form form(kit, SampleFormSpec());
   form.OnValidate("txtAge", [&](ValidateEvent& e) { e.cancel = form("txtAge").text() != "20"; });
   form.Show();
-  EXPECT_THAT(kit.calls, ElementsAre("focus txtName"));
+  EXPECT_THAT(kit.calls, ElementsAre("focus txtName (Opening)"));
 
   struct Row {
     const char* what;
@@ -223,15 +236,25 @@ TEST(FormView, MirrorsEveryChangeFromEitherSide) {
       {"list", [&] { form.AddItem(form("cboKind"), "甲"); form.SetListIndex(form("cboKind"), 0); },
        {"changed cboKind", "changed cboKind"}},
       {"user click on the check box", [&] { form.UserClick(form("chkAgree")); },
-       {"focus chkAgree", "changed chkAgree"}},
+       {"focus chkAgree (Pointer)", "changed chkAgree"}},
       {"user typing", [&] { form.SetFocus(form("txtAge")); form.UserType(form("txtAge"), "x"); },
-       {"focus txtAge", "changed txtAge"}},
-      {"refused check puts the focus back", [&] { form.UserTab(); }, {"focus txtAge"}},
+       {"focus txtAge (Code)", "changed txtAge"}},
+      {"refused check puts the focus back", [&] { form.UserTab(); }, {"focus txtAge (Refused)"}},
+      {"a refused click too", [&] { form.UserClick(form("cmdAct", 1)); }, {"focus txtAge (Refused)"}},
       {"a focus arriving in the back end past a refusing check is sent back",
-       [&] { form.FocusArrived(form("cboKind")); }, {"focus txtAge"}},
+       [&] { form.FocusArrived(form("cboKind")); }, {"focus txtAge (Refused)"}},
       {"a focus arriving in the back end once the check passes",
        [&] { form.UserType(form("txtAge"), "20"); form.FocusArrived(form("cboKind")); },
        {"changed txtAge"}},
+      {"Tab", [&] { form.UserTab(); }, {"focus cmdAct(0) (Keyboard)"}},
+      {"an access key", [&] { form.UserAccessKey('a'); }, {"focus chkAgree (Keyboard)", "changed chkAgree"}},
+      {"an arrow in an option group",
+       [&] { form.SetFocus(form("optSize", 1)); form.UserArrow(-1); },
+       {"focus optSize(1) (Code)", "focus optSize(0) (Keyboard)", "changed optSize(1)", "changed optSize(0)"}},
+      {"disabling the focused control passes the focus on",
+       [&] { form.SetEnabled(form("optSize", 0), false); },
+       {"changed optSize(0)", "focus chkAgree (Code)"}},
+      {"a click on a list", [&] { form.UserClick(form("cboKind")); }, {"focus cboKind (Pointer)"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

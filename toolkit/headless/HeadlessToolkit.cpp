@@ -84,7 +84,7 @@ class HeadlessToolkit::View : public FormView {
     shown.erase(std::remove(shown.begin(), shown.end(), &form_), shown.end());
   }
   void ControlChanged(const Control&) override {}
-  void FocusChanged(const Control*) override {}
+  void FocusChanged(const Control*, FocusCause) override {}
 
  private:
   HeadlessToolkit& kit_;

@@ -18,22 +18,12 @@ bool IsButtonKind(const Control* c) {
                c->kind() == ControlKind::CheckBox);
 }
 
-// Runs a model call that moves the focus by keyboard.
-template <typename F>
-void ByKeyboard(OpenWindows& windows, F&& call) {
-  windows.keyboardNavigation = true;
-  call();
-  windows.keyboardNavigation = false;
-}
-
-bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
+bool OnKeyDown(FormWindow& window, WPARAM key) {
   Form& form = window.form();
   switch (key) {
     case VK_TAB:
       if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-      ByKeyboard(windows, [&] {
-        form.UserTab(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backwards : TabDirection::Forwards);
-      });
+      form.UserTab(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backwards : TabDirection::Forwards);
       return true;
     case VK_RETURN:
       if (window.ListDropped()) return false;  // closes the list, picking the entry
@@ -50,7 +40,7 @@ bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
       const Control* focus = form.focus();
       if (!focus || focus->kind() != ControlKind::OptionButton) return false;
       const int step = (key == VK_LEFT || key == VK_UP) ? -1 : +1;
-      ByKeyboard(windows, [&] { form.UserArrow(step); });
+      form.UserArrow(step);
       return true;
     }
     default:
@@ -87,18 +77,18 @@ bool HandleBeforeDispatch(OpenWindows& windows, const MSG& msg) {
       return !form.UserMoveFocus(*target);
     }
     case WM_KEYDOWN:
-      return OnKeyDown(windows, *window, msg.wParam);
+      return OnKeyDown(*window, msg.wParam);
     case WM_SYSCHAR: {
       const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter) return false;
-      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      form.UserAccessKey(letter);
       return true;
     }
     case WM_CHAR: {
       // On a button a plain letter works as its access key, as in a dialog.
       const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter || !IsButtonKind(form.focus())) return false;
-      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      form.UserAccessKey(letter);
       return true;
     }
     default:

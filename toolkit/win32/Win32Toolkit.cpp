@@ -51,7 +51,12 @@ Win32Toolkit::Win32Toolkit() : impl_(std::make_unique<Impl>(*this)) {
   InitCommonControlsEx(&icc);
 }
 
-Win32Toolkit::~Win32Toolkit() = default;
+Win32Toolkit::~Win32Toolkit() {
+  // The quit message End posted is for this toolkit's loops: another toolkit made
+  // later on the thread (a test's next window) must not end at once.
+  MSG msg;
+  if (ended()) while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+}
 
 std::unique_ptr<FormView> Win32Toolkit::CreateView(Form& form) {
   FormWindow* owner = impl_->windows.Active();
