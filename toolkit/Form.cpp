@@ -1,11 +1,11 @@
 #include "toolkit/Form.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "toolkit/AccessKey.h"
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {
@@ -43,9 +43,7 @@ char Control::accessKey() const {
       ++i;
       continue;
     }
-    unsigned char key = static_cast<unsigned char>(t[i + 1]);
-    if (key >= 0x80) return 0;  // only ASCII letters and digits mark keys
-    return static_cast<char>(std::toupper(key));
+    return AccessKeyOf(static_cast<unsigned char>(t[i + 1]));
   }
   return 0;
 }
@@ -141,7 +139,7 @@ void Form::SetListIndex(Control& list, int index) {
 
 void Form::SetFocus(Control& c) {
   if (!c.CanTakeFocus()) return;
-  MoveFocusTo(&c);
+  MoveFocusTo(&c, FocusCause::Code);
 }
 
 // ---- life cycle
@@ -158,7 +156,7 @@ void Form::Show() {
   view_ = toolkit_->CreateView(*this);
   if (!view_) return;
   if (!focus_ || !focus_->CanTakeFocus()) focus_ = NextFocusable(nullptr, TabDirection::Forwards);
-  view_->FocusChanged(focus_);
+  view_->FocusChanged(focus_, FocusCause::Opening);
 }
 
 void Form::ShowModal() {
@@ -198,12 +196,12 @@ void Form::UserClick(Control& c) {
       return;
     case ControlKind::TextBox:
     case ControlKind::DropDownList:
-      UserMoveFocus(c);
+      LeaveFocusFor(c, FocusCause::Pointer);
       return;
     case ControlKind::CommandButton:
     case ControlKind::OptionButton:
     case ControlKind::CheckBox:
-      Press(c);
+      Press(c, FocusCause::Pointer);
       return;
   }
 }
@@ -218,7 +216,7 @@ void Form::UserPick(Control& list, int index) { SetListIndex(list, index); }
 
 void Form::UserTab(TabDirection direction) {
   Control* next = NextFocusable(focus_, direction);
-  if (next && next != focus_) UserMoveFocus(*next);
+  if (next && next != focus_) LeaveFocusFor(*next, FocusCause::Keyboard);
 }
 
 void Form::UserArrow(int step) {
@@ -232,11 +230,11 @@ void Form::UserArrow(int step) {
   const int at = static_cast<int>(std::find(group.begin(), group.end(), focus_) - group.begin());
   const int dir = step > 0 ? 1 : -1;
   Control* target = group[static_cast<size_t>(((at + dir) % n + n) % n)];
-  Press(*target);
+  Press(*target, FocusCause::Keyboard);
 }
 
 bool Form::UserAccessKey(char letter) {
-  const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char key = AccessKeyOf(static_cast<unsigned char>(letter));
   if (key == 0) return false;
   const std::vector<Control*> order = TabOrder();
   const int n = static_cast<int>(order.size());
@@ -250,13 +248,13 @@ bool Form::UserAccessKey(char letter) {
       case ControlKind::Frame: {
         Control* next = NextFocusable(&c, TabDirection::Forwards);
         if (!next) continue;
-        UserMoveFocus(*next);
+        LeaveFocusFor(*next, FocusCause::Keyboard);
         return true;
       }
       case ControlKind::CommandButton:
       case ControlKind::OptionButton:
       case ControlKind::CheckBox:
-        Press(c);
+        Press(c, FocusCause::Keyboard);
         return true;
       case ControlKind::TextBox:
       case ControlKind::DropDownList:
@@ -292,7 +290,11 @@ void Form::FocusArrived(Control& c) {
   focus_ = &c;
 }
 
-bool Form::UserMoveFocus(Control& target) {
+bool Form::UserMoveFocus(Control& target) { return LeaveFocusFor(target, FocusCause::Pointer); }
+
+// ---- inside
+
+bool Form::LeaveFocusFor(Control& target, FocusCause cause) {
   if (!target.CanTakeFocus()) return false;
   if (&target == focus_) return true;
   // While a check runs (and shows its message box) the user cannot act on the window.
@@ -300,25 +302,23 @@ bool Form::UserMoveFocus(Control& target) {
   if (!ValidateFocused(&target)) return false;
   // The check may have disabled, hidden or unloaded things.
   if (!shown() || !target.CanTakeFocus()) return false;
-  MoveFocusTo(&target);
+  MoveFocusTo(&target, cause);
   return true;
 }
-
-// ---- inside
 
 void Form::Changed(Control& c) {
   if (view_) view_->ControlChanged(c);
 }
 
-void Form::MoveFocusTo(Control* c) {
+void Form::MoveFocusTo(Control* c, FocusCause cause) {
   focus_ = c;
-  if (view_) view_->FocusChanged(focus_);
+  if (view_) view_->FocusChanged(focus_, cause);
 }
 
 void Form::LoseFocusIfUnfit(Control& c) {
   if (focus_ != &c || c.CanTakeFocus()) return;
   Control* next = NextFocusable(&c, TabDirection::Forwards);
-  MoveFocusTo(next == &c ? nullptr : next);
+  MoveFocusTo(next == &c ? nullptr : next, FocusCause::Code);
 }
 
 void Form::SelectOption(Control& option) {
@@ -333,8 +333,8 @@ void Form::SelectOption(Control& option) {
   RunClick(option);
 }
 
-void Form::Press(Control& c) {
-  if (!UserMoveFocus(c)) return;
+void Form::Press(Control& c, FocusCause cause) {
+  if (!LeaveFocusFor(c, cause)) return;
   switch (c.kind()) {
     case ControlKind::CommandButton:
       RunClick(c);
@@ -407,7 +407,7 @@ bool Form::ValidateFocused(Control* target) {
   validating_ = false;
   if (!event.cancel) return true;
   // A message box takes the focus away on a real window system: put it back.
-  if (view_) MoveFocusTo(box);
+  if (view_) MoveFocusTo(box, FocusCause::Refused);
   return false;
 }
 

@@ -17,7 +17,8 @@
 //  - the focus-leave check of a text box runs whenever the focus is about to move
 //    to another control of the window; when it cancels, the focus stays and the
 //    click, Tab or access key that would have moved it is dropped; a move the
-//    back end reports only afterwards is checked then, and undone on a refusal;
+//    back end reports only afterwards is checked then, and undone on a refusal
+//    (what a back end must do for this is in Toolkit.h);
 //  - Enter clicks the focused button, or else the default button once the
 //    focused text box's check passes (the focus stays); Esc clicks the cancel
 //    button and the close box unloads, both without any check;
@@ -26,7 +27,7 @@
 //  - unloading returns every control to its design, so each load starts afresh.
 // Every change of a control's state, from code or from the user, is reported to
 // the view with ControlChanged; every move of the focus the model makes, with
-// FocusChanged.
+// FocusChanged and its cause.
 #pragma once
 
 #include <functional>
@@ -37,11 +38,9 @@
 #include <vector>
 
 #include "toolkit/FormSpec.h"
+#include "toolkit/Toolkit.h"
 
 namespace toolkit {
-
-class Toolkit;
-class FormView;
 
 class Control {
  public:
@@ -61,7 +60,7 @@ class Control {
 
   // Whether the focus may rest on the control: enabled, visible, not a label or frame.
   bool CanTakeFocus() const;
-  // The access key marked by "&" in the caption, upper-cased; 0 when none.
+  // The access key marked by "&" in the caption (see AccessKey.h); 0 when none.
   char accessKey() const;
 
  private:
@@ -136,7 +135,7 @@ class Form {
   void UserPick(Control& list, int index);            // chooses an entry of a drop-down list
   void UserTab(TabDirection direction = TabDirection::Forwards);
   void UserArrow(int step);  // arrow keys: -1 previous, +1 next option of the group
-  bool UserAccessKey(char letter);  // Alt+letter; false when no control has the key
+  bool UserAccessKey(char letter);  // Alt+letter, either case; false when no control has the key
   void UserEnter();
   void UserEscape();
   void UserCloseBox();
@@ -145,23 +144,26 @@ class Form {
   // focus back into the text box.
   void FocusArrived(Control& c);
 
-  // Moves the focus from the user's side: runs the focus-leave check and answers
+  // A click about to move the focus there: runs the focus-leave check and answers
   // whether the focus now rests on target. Back ends call it before letting a
-  // native click through.
+  // native click through, and drop the click on false.
   bool UserMoveFocus(Control& target);
 
   FormView* view() const { return view_.get(); }
 
  private:
   void Changed(Control& c);
-  void MoveFocusTo(Control* c);
+  // Moves the focus from the user's side, once the focus-leave check allows it:
+  // whether the focus now rests on target.
+  bool LeaveFocusFor(Control& target, FocusCause cause);
+  void MoveFocusTo(Control* c, FocusCause cause);
   void LoseFocusIfUnfit(Control& c);
   // Selects the option, unselects the others of its group and runs the group's
   // click handler.
   void SelectOption(Control& option);
   // A button, option or check box reached by the user: once the focus may move
   // there, the button clicks, the option is selected, the check box toggles.
-  void Press(Control& c);
+  void Press(Control& c, FocusCause cause);
   void RunClick(Control& c);
   bool IsTabStop(const Control& c) const;
   Control* NextFocusable(Control* from, TabDirection direction) const;

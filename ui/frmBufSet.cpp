@@ -32,7 +32,7 @@ void frmBufSet::Load() {
 }
 
 void frmBufSet::Complain(std::string_view message) {
-  form_.toolkit().MessageBox(message, messages::kWrongTitle, toolkit::box::kExclamation);
+  form_.toolkit().ShowMessage(message, messages::kWrongTitle, toolkit::BoxStyle::Exclamation);
 }
 
 std::optional<std::int32_t> frmBufSet::WholeNumberOrComplain(std::string_view name) {

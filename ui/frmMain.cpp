@@ -9,7 +9,8 @@
 
 namespace ui {
 
-namespace box = toolkit::box;
+using toolkit::BoxAnswer;
+using toolkit::BoxStyle;
 
 namespace {
 
@@ -45,8 +46,8 @@ frmMain::frmMain(toolkit::Toolkit& toolkit, ProgramServices services)
   form_.OnValidate("txtId", [this](toolkit::ValidateEvent& event) { txtIdValidate(event); });
 }
 
-int frmMain::Box(const std::string& text, std::string_view title, int style) {
-  return form_.toolkit().MessageBox(text, title, style);
+BoxAnswer frmMain::Box(const std::string& text, std::string_view title, BoxStyle style) {
+  return form_.toolkit().ShowMessage(text, title, style);
 }
 
 void frmMain::Load() {
@@ -59,7 +60,7 @@ void frmMain::Load() {
   const std::string client =
       services_.dir.Dir(gobjConf->InstallPath() + std::string(client_file::kClientProgram));
   if (!client_file::LookupFound(client, client_file::kClientProgram)) {
-    Box(std::string(messages::kClientMissing), messages::kClientMissingTitle, box::kOk);
+    Box(std::string(messages::kClientMissing), messages::kClientMissingTitle, BoxStyle::Ok);
     form_.toolkit().End();
     return;
   }
@@ -74,10 +75,10 @@ void frmMain::Load() {
 void frmMain::ShowStartupNotices() {
   if (!gobjConf->LoadStatus().ok()) {
     Box(messages::UnreadableAtStart(gobjConf->IniFilePath()), messages::kUnreadableAtStartTitle,
-        box::kExclamation);
+        BoxStyle::Exclamation);
   }
   if (!gobjConf->KeptCopies().empty()) {
-    Box(messages::KeptCopies(gobjConf->KeptCopies()), messages::kKeptCopiesTitle, box::kInformation);
+    Box(messages::KeptCopies(gobjConf->KeptCopies()), messages::kKeptCopiesTitle, BoxStyle::Information);
   }
 }
 
@@ -100,7 +101,7 @@ void frmMain::SelectStartupOptions() {
 void frmMain::chkExpertClick() {
   toolkit::Control& expert = form_("chkExpert");
   if (!expert.value()) return;
-  if (Box(messages::ExpertQuestion(), messages::kExpertTitle, box::kYesNoQuestionNoDefault) == box::kAnswerNo) {
+  if (Box(messages::ExpertQuestion(), messages::kExpertTitle, BoxStyle::YesNoQuestionDefaultNo) == BoxAnswer::No) {
     form_.SetValue(expert, false);
   }
 }
@@ -115,7 +116,7 @@ void frmMain::cmdMainClick(int index) {
       break;
     case kAbout: {
       const config::Version v = services_.app.version();
-      Box(messages::AboutText(v.major, v.minor, v.revision), messages::kAboutTitle, box::kInformation);
+      Box(messages::AboutText(v.major, v.minor, v.revision), messages::kAboutTitle, BoxStyle::Information);
       break;
     }
     default:
@@ -131,7 +132,7 @@ void frmMain::Write() {
     const bool wizardRun = gobjConf->ChangedBufSet;
     const bool dialUp = config::ConnectionOf(gobjConf->Network()) == config::ConnectionKind::DialUp;
     if (dialUp && !wizardRun &&
-        Box(messages::WizardNotRunQuestion(), messages::kAbortTitle, box::kYesNoQuestion) == box::kAnswerYes) {
+        Box(messages::WizardNotRunQuestion(), messages::kAbortTitle, BoxStyle::YesNoQuestion) == BoxAnswer::Yes) {
       return;
     }
     report = gobjConf->WriteIniSettings(kFullWrite);
@@ -139,10 +140,10 @@ void frmMain::Write() {
   if (!report.ok()) {
     // The window stays, so that the user can mend the cause and write again.
     Box(messages::WriteFailed(gobjConf->IniFilePath(), report), messages::kWriteFailedTitle,
-        box::kExclamation);
+        BoxStyle::Exclamation);
     return;
   }
-  Box(messages::WriteSucceeded(), messages::kAboutTitle, box::kInformation);
+  Box(messages::WriteSucceeded(), messages::kAboutTitle, BoxStyle::Information);
   form_.Unload();
 }
 
@@ -152,7 +153,7 @@ void frmMain::cmdBufWizClick() {
 }
 
 void frmMain::cmdNetworkClick() {
-  Box(messages::RouterText(), messages::kRouterTitle, box::kInformation);
+  Box(messages::RouterText(), messages::kRouterTitle, BoxStyle::Information);
 }
 
 void frmMain::optNetworkClick(int index) {
@@ -181,7 +182,7 @@ void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {
   }
   if (!refusal.empty()) {
     event.cancel = true;
-    Box(std::string(refusal), messages::kWrongTitle, box::kExclamation);
+    Box(std::string(refusal), messages::kWrongTitle, BoxStyle::Exclamation);
     return;
   }
   gobjConf->SetId(address);

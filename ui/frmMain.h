@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/Form.h"
+#include "toolkit/Toolkit.h"
 #include "ui/Program.h"
 
 namespace ui {
@@ -26,7 +27,7 @@ class frmMain {
   void optProjectClick(int index);
   void txtIdValidate(toolkit::ValidateEvent& event);
 
-  int Box(const std::string& text, std::string_view title, int style);
+  toolkit::BoxAnswer Box(const std::string& text, std::string_view title, toolkit::BoxStyle style);
 
   toolkit::Form form_;
   ProgramServices services_;

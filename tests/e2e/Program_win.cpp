@@ -57,15 +57,6 @@ HWND FindTopLevel(DWORD pid, const wchar_t* className, std::string_view caption)
   return search.found;
 }
 
-void SendKey(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &in, sizeof in);
-}
-
 // Keyboard input goes to the foreground window; make it the program's.
 void BringToFront(HWND hwnd) {
   if (!hwnd || GetForegroundWindow() == hwnd) return;
@@ -221,10 +212,7 @@ void Program::MovePointerAway() {
 
 void Program::PressKey(std::uint16_t vk, std::uint16_t modifier) {
   BringToFront(box_ && IsWindow(H(box_)) ? H(box_) : H(window_));
-  if (modifier) SendKey(modifier, false);
-  SendKey(vk, false);
-  SendKey(vk, true);
-  if (modifier) SendKey(modifier, true);
+  e2e::PressKey(vk, modifier);
 }
 
 void Program::TypeText(std::string_view utf8) {

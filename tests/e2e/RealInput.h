@@ -1,4 +1,4 @@
-// Real mouse input at a point of the screen, as a user's hand gives it.
+// Real mouse and keyboard input, as a user's hand gives it.
 #pragma once
 
 namespace e2e {
@@ -16,5 +16,9 @@ enum class MouseButton { Left, Right };
 void ClickScreen(ScreenPoint p, MouseButton button = MouseButton::Left);
 // A click in the middle of a window.
 void ClickCentreOf(void* hwnd, MouseButton button = MouseButton::Left);
+
+// Presses and releases a key (a virtual-key code), with `modifier` (Shift, Ctrl,
+// Alt) held down around it when given; to the foreground window.
+void PressKey(unsigned short vk, unsigned short modifier = 0);
 
 }  // namespace e2e

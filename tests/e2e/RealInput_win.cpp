@@ -50,4 +50,22 @@ void ClickCentreOf(void* hwnd, MouseButton button) {
   ClickScreen(ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, button);
 }
 
+namespace {
+void SendKey(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+}  // namespace
+
+void PressKey(unsigned short vk, unsigned short modifier) {
+  if (modifier) SendKey(modifier, false);
+  SendKey(vk, false);
+  SendKey(vk, true);
+  if (modifier) SendKey(modifier, true);
+}
+
 }  // namespace e2e

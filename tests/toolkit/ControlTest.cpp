@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleForm.h"
+#include "toolkit/AccessKey.h"
 
 namespace toolkit::testing {
 namespace {
@@ -21,11 +22,31 @@ TEST(ControlTest, AccessKeyIsTheLetterAfterASingleAmpersand) {
       {ControlKind::CommandButton, "&1 first", '1'},
       {ControlKind::Label, "&&&X", 'X'},
       {ControlKind::TextBox, "&contents", 0},  // a text box's caption is what it holds
+      {ControlKind::Label, "(&é)", 0},             // only ASCII letters and digits mark keys
+      {ControlKind::CommandButton, "&: colon", 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.caption);
     ControlSpec spec{"c", kNoIndex, row.kind, row.caption, {0, 0, 10, 10}, 0, "", "", flags::None};
     EXPECT_EQ(Control(spec).accessKey(), row.key);
+  }
+}
+
+// Captions and pressed keys meet through one rule that no locale bends.
+TEST(ControlTest, AccessKeysAreAsciiLettersAndDigitsUpperCased) {
+  struct Row {
+    unsigned int ch;
+    char key;
+  } rows[] = {
+      {'a', 'A'}, {'z', 'Z'}, {'i', 'I'}, {'Q', 'Q'}, {'0', '0'}, {'9', '9'},
+      {' ', 0},   {'&', 0},   {'@', 0},   {'[', 0},   {'`', 0},   {'{', 0},
+      {0, 0},     {0xE9, 0},  {0xFF, 0},  {0x130, 0},  // é, ÿ in Latin-1; dotted capital I
+      {0x131, 0}, {0xFF41, 0},  // dotless small i; full-width a
+      {0x161, 0},  // š, whose low byte is 'a'
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ch);
+    EXPECT_EQ(AccessKeyOf(row.ch), row.key);
   }
 }
 

@@ -136,20 +136,20 @@ TEST_F(SampleFormTest, TheCheckBoxHandlerRunsOnEveryChangeOfState) {
 // The main window asks before it keeps the box ticked; No unticks it from inside
 // the handler, which runs the handler once more.
 TEST_F(SampleFormTest, UntickingFromInsideTheHandlerRunsItOnceMore) {
-  for (int answer : {box::kAnswerNo, box::kAnswerYes}) {
-    SCOPED_TRACE(answer);
+  for (BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+    SCOPED_TRACE(answer == BoxAnswer::No ? "No" : "Yes");
     form->SetValue(c("chkAgree"), false);
     log.clear();
     form->OnClick("chkAgree", [this](int) {
       const bool ticked = c("chkAgree").value();
       log.push_back(ticked ? "ticked" : "unticked");
-      if (ticked && kit->MessageBox("ホント?", "確認", box::kYesNoQuestionNoDefault) == box::kAnswerNo) {
+      if (ticked && kit->ShowMessage("ホント?", "確認", BoxStyle::YesNoQuestionDefaultNo) == BoxAnswer::No) {
         form->SetValue(c("chkAgree"), false);
       }
     });
-    kit->ExpectBox("確認", "ホント?", box::kYesNoQuestionNoDefault, answer);
+    kit->ExpectBox("確認", "ホント?", BoxStyle::YesNoQuestionDefaultNo, answer);
     Play({in::Click("chkAgree")});
-    if (answer == box::kAnswerNo) {
+    if (answer == BoxAnswer::No) {
       EXPECT_THAT(log, ElementsAre("check txtName", "ticked", "unticked"));
       EXPECT_FALSE(c("chkAgree").value());
     } else {

@@ -75,23 +75,23 @@ TEST(MessageBoxScript, ShownBoxesAreCheckedAgainstTheExpectedOnes) {
     bool expected;
     const char* title;
     const char* text;
-    int style;
-    int answer;
+    BoxStyle style;
+    BoxAnswer answer;
     std::vector<const char*> fault;  // pieces of the fault message; empty: no fault
   } rows[] = {
-      {"as expected", true, "題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes, {}},
-      {"other text", true, "題", "一行目", box::kInformation, box::kAnswerYes, {"\"一行目\"", "\"一行目\r\n二行目\""}},
-      {"other title", true, "違う題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes, {"違う題"}},
-      {"other style", true, "題", "一行目\r\n二行目", box::kExclamation, box::kAnswerYes, {"style 48", "style 64"}},
-      {"not expected", false, "題", "一行目", box::kOk, box::kAnswerOk, {"unexpected", "一行目"}},
+      {"as expected", true, "題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes, {}},
+      {"other text", true, "題", "一行目", BoxStyle::Information, BoxAnswer::Yes, {"\"一行目\"", "\"一行目\r\n二行目\""}},
+      {"other title", true, "違う題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes, {"違う題"}},
+      {"other style", true, "題", "一行目\r\n二行目", BoxStyle::Exclamation, BoxAnswer::Yes, {"style Exclamation", "style Information"}},
+      {"not expected", false, "題", "一行目", BoxStyle::Ok, BoxAnswer::Ok, {"unexpected", "一行目"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::vector<std::string> faults;
     {
       headless::HeadlessToolkit kit([&](const std::string& m) { faults.push_back(m); });
-      if (row.expected) kit.ExpectBox("題", "一行目\r\n二行目", box::kInformation, box::kAnswerYes);
-      EXPECT_EQ(kit.MessageBox(row.text, row.title, row.style), row.answer);
+      if (row.expected) kit.ExpectBox("題", "一行目\r\n二行目", BoxStyle::Information, BoxAnswer::Yes);
+      EXPECT_EQ(kit.ShowMessage(row.text, row.title, row.style), row.answer);
       ASSERT_THAT(kit.boxes(), SizeIs(1));
       EXPECT_EQ(kit.boxes()[0].title, row.title);
       EXPECT_EQ(kit.boxes()[0].text, row.text);
@@ -110,11 +110,11 @@ TEST(MessageBoxScript, ExpectedBoxesAreAnsweredInOrderAndMissingOnesReported) {
   std::vector<std::string> faults;
   {
     headless::HeadlessToolkit kit([&](const std::string& m) { faults.push_back(m); });
-    kit.ExpectBox("一", "a", box::kYesNoQuestion, box::kAnswerNo);
-    kit.ExpectBox("二", "b", box::kOk);
-    kit.ExpectBox("三", "c", box::kOk);
-    EXPECT_EQ(kit.MessageBox("a", "一", box::kYesNoQuestion), box::kAnswerNo);
-    EXPECT_EQ(kit.MessageBox("b", "二", box::kOk), box::kAnswerOk);
+    kit.ExpectBox("一", "a", BoxStyle::YesNoQuestion, BoxAnswer::No);
+    kit.ExpectBox("二", "b", BoxStyle::Ok);
+    kit.ExpectBox("三", "c", BoxStyle::Ok);
+    EXPECT_EQ(kit.ShowMessage("a", "一", BoxStyle::YesNoQuestion), BoxAnswer::No);
+    EXPECT_EQ(kit.ShowMessage("b", "二", BoxStyle::Ok), BoxAnswer::Ok);
     EXPECT_THAT(faults, IsEmpty());
   }
   ASSERT_THAT(faults, SizeIs(1));
@@ -181,6 +181,17 @@ TEST(HeadlessRun, StopsWhenTheProgramEndsAndReportsUnusedInput) {
   EXPECT_THAT(faults[0], HasSubstr("never used"));
 }
 
+const char* NameOf(FocusCause cause) {
+  switch (cause) {
+    case FocusCause::Opening: return "Opening";
+    case FocusCause::Code: return "Code";
+    case FocusCause::Keyboard: return "Keyboard";
+    case FocusCause::Pointer: return "Pointer";
+    case FocusCause::Refused: return "Refused";
+  }
+  return "?";
+}
+
 // Records what the model tells the screen.
 class SpyToolkit : public headless::HeadlessToolkit {
  public:
@@ -196,7 +207,9 @@ class SpyToolkit : public headless::HeadlessToolkit {
     Spy(std::unique_ptr<FormView> inner, std::vector<std::string>& calls)
         : inner(std::move(inner)), calls(calls) {}
     void ControlChanged(const Control& c) override { calls.push_back("changed " + Describe(&c)); }
-    void FocusChanged(const Control* c) override { calls.push_back("focus " + Describe(c)); }
+    void FocusChanged(const Control* c, FocusCause cause) override {
+      calls.push_back("focus " + Describe(c) + " (" + NameOf(cause) + ")");
+    }
     std::unique_ptr<FormView> inner;
     std::vector<std::string>& calls;
   };
@@ -208,7 +221,7 @@ TEST(FormView, MirrorsEveryChangeFromEitherSide) {
   Form form(kit, SampleFormSpec());
   form.OnValidate("txtAge", [&](ValidateEvent& e) { e.cancel = form("txtAge").text() != "20"; });
   form.Show();
-  EXPECT_THAT(kit.calls, ElementsAre("focus txtName"));
+  EXPECT_THAT(kit.calls, ElementsAre("focus txtName (Opening)"));
 
   struct Row {
     const char* what;
@@ -223,15 +236,25 @@ TEST(FormView, MirrorsEveryChangeFromEitherSide) {
       {"list", [&] { form.AddItem(form("cboKind"), "甲"); form.SetListIndex(form("cboKind"), 0); },
        {"changed cboKind", "changed cboKind"}},
       {"user click on the check box", [&] { form.UserClick(form("chkAgree")); },
-       {"focus chkAgree", "changed chkAgree"}},
+       {"focus chkAgree (Pointer)", "changed chkAgree"}},
       {"user typing", [&] { form.SetFocus(form("txtAge")); form.UserType(form("txtAge"), "x"); },
-       {"focus txtAge", "changed txtAge"}},
-      {"refused check puts the focus back", [&] { form.UserTab(); }, {"focus txtAge"}},
+       {"focus txtAge (Code)", "changed txtAge"}},
+      {"refused check puts the focus back", [&] { form.UserTab(); }, {"focus txtAge (Refused)"}},
+      {"a refused click too", [&] { form.UserClick(form("cmdAct", 1)); }, {"focus txtAge (Refused)"}},
       {"a focus arriving in the back end past a refusing check is sent back",
-       [&] { form.FocusArrived(form("cboKind")); }, {"focus txtAge"}},
+       [&] { form.FocusArrived(form("cboKind")); }, {"focus txtAge (Refused)"}},
       {"a focus arriving in the back end once the check passes",
        [&] { form.UserType(form("txtAge"), "20"); form.FocusArrived(form("cboKind")); },
        {"changed txtAge"}},
+      {"Tab", [&] { form.UserTab(); }, {"focus cmdAct(0) (Keyboard)"}},
+      {"an access key", [&] { form.UserAccessKey('a'); }, {"focus chkAgree (Keyboard)", "changed chkAgree"}},
+      {"an arrow in an option group",
+       [&] { form.SetFocus(form("optSize", 1)); form.UserArrow(-1); },
+       {"focus optSize(1) (Code)", "focus optSize(0) (Keyboard)", "changed optSize(1)", "changed optSize(0)"}},
+      {"disabling the focused control passes the focus on",
+       [&] { form.SetEnabled(form("optSize", 0), false); },
+       {"changed optSize(0)", "focus chkAgree (Code)"}},
+      {"a click on a list", [&] { form.UserClick(form("cboKind")); }, {"focus cboKind (Pointer)"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -54,22 +54,6 @@ const FormSpec& SampleDialogSpec() {
   return spec;
 }
 
-std::string Describe(const Control* c) {
-  if (!c) return "none";
-  std::string s(c->name());
-  if (c->index() != kNoIndex) s += "(" + std::to_string(c->index()) + ")";
-  return s;
-}
-
-std::vector<ControlState> Snapshot(const Form& form) {
-  std::vector<ControlState> states;
-  for (auto& c : form.controls()) {
-    states.push_back({Describe(c.get()), c->text(), c->value(), c->enabled(), c->visible(), c->items(),
-                      c->listIndex()});
-  }
-  return states;
-}
-
 void SampleFormTest::SetUp() {
   kit = std::make_unique<headless::HeadlessToolkit>([this](const std::string& m) { faults.push_back(m); });
   form = std::make_unique<Form>(*kit, SampleFormSpec());
@@ -90,7 +74,7 @@ void SampleFormTest::SetUp() {
     log.push_back("check txtName");
     if (f("txtName").text().empty()) {
       e.cancel = true;
-      kit->MessageBox(kRefusedName, kTitle, box::kExclamation);
+      kit->ShowMessage(kRefusedName, kTitle, BoxStyle::Exclamation);
     }
   });
   f.OnValidate("txtAge", [this, &f](ValidateEvent& e) {
@@ -98,7 +82,7 @@ void SampleFormTest::SetUp() {
     const std::string& t = f("txtAge").text();
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char ch) { return std::isdigit(ch); })) {
       e.cancel = true;
-      kit->MessageBox(kRefusedAge, kTitle, box::kExclamation);
+      kit->ShowMessage(kRefusedAge, kTitle, BoxStyle::Exclamation);
     }
   });
   f.Show();

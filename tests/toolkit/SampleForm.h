@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FormState.h"
 #include "toolkit/Form.h"
 #include "toolkit/headless/HeadlessToolkit.h"
 
@@ -18,22 +19,6 @@ namespace toolkit::testing {
 
 const FormSpec& SampleFormSpec();
 const FormSpec& SampleDialogSpec();
-
-// "name" or "name(index)"; "none" for no control.
-std::string Describe(const Control* c);
-
-// Everything a control shows, for comparing whole forms.
-struct ControlState {
-  std::string id, text;
-  bool value, enabled, visible;
-  std::vector<std::string> items;
-  int listIndex;
-  bool operator==(const ControlState& o) const {
-    return id == o.id && text == o.text && value == o.value && enabled == o.enabled &&
-           visible == o.visible && items == o.items && listIndex == o.listIndex;
-  }
-};
-std::vector<ControlState> Snapshot(const Form& form);
 
 class SampleFormTest : public ::testing::Test {
  public:
@@ -52,7 +37,7 @@ class SampleFormTest : public ::testing::Test {
     kit->Script(std::move(inputs));
     kit->Run();
   }
-  void ExpectRefusal(const char* text) { kit->ExpectBox(kTitle, text, box::kExclamation); }
+  void ExpectRefusal(const char* text) { kit->ExpectBox(kTitle, text, BoxStyle::Exclamation); }
 
   std::vector<std::string> faults;
   std::vector<std::string> log;

@@ -28,7 +28,7 @@ struct WizardRun {
     p.Play(std::move(inputs));
   }
   void ExpectWrong(std::string_view message) {
-    p.Expect(messages::kWrongTitle, std::string(message), box::kExclamation);
+    p.Expect(messages::kWrongTitle, std::string(message), BoxStyle::Exclamation);
   }
   Program p;
 };
@@ -62,7 +62,7 @@ TEST(BufferWizard, OkWithTheSuggestedEntriesStoresTheEstimate) {
   EXPECT_EQ(gobjConf->OgrFetchWorkunitThreshold(), 5);
   EXPECT_TRUE(gobjConf->ChangedBufSet);
   // The full dial-up write now asks no question and writes the preferred project's buffer.
-  w.p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), box::kInformation);
+  w.p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), BoxStyle::Information);
   w.p.Play({input::Click("cmdMain", 0)});
   EXPECT_TRUE(w.p.ended());
   EXPECT_EQ(w.p.Ini(), test_support::TestData("config/typical.full-dialup-ogr-first.ini"));

@@ -16,7 +16,8 @@
 namespace ui_test {
 
 namespace input = toolkit::headless::input;
-namespace box = toolkit::box;
+using toolkit::BoxAnswer;
+using toolkit::BoxStyle;
 
 // A lookup that finds the client file whatever lies at its path, as the system's
 // does for a file that another program holds exclusively.
@@ -64,7 +65,8 @@ class Program {
     toolkit_.Script(std::move(inputs));
     if (!toolkit_.ended()) toolkit_.Run();
   }
-  void Expect(std::string_view title, const std::string& text, int style, int answer = box::kAnswerOk) {
+  void Expect(std::string_view title, const std::string& text, BoxStyle style,
+              BoxAnswer answer = BoxAnswer::Ok) {
     toolkit_.ExpectBox(std::string(title), text, style, answer);
   }
   // The text of the last message box shown; empty when none was.

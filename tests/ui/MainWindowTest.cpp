@@ -12,7 +12,7 @@ using test_support::TestData;
 constexpr const char* kTypical = "config/typical.ini";
 
 void ExpectSuccess(Program& p) {
-  p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), box::kInformation);
+  p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), BoxStyle::Information);
 }
 
 struct AddressCase {
@@ -35,7 +35,7 @@ TEST(AddressCheck, RefusesWrongAddressesAndKeepsTheFocus) {
     Program p;
     p.PutIni(TestData(kTypical));
     p.Start();
-    p.Expect(messages::kWrongTitle, std::string(c.refusal), box::kExclamation);
+    p.Expect(messages::kWrongTitle, std::string(c.refusal), BoxStyle::Exclamation);
     // The click on the write button is swallowed: nothing is written, no question asked.
     p.Play({input::Fill("txtId", c.typed), input::Click("cmdMain", 0)});
     EXPECT_FALSE(p.ended());
@@ -60,7 +60,7 @@ TEST(AddressCheck, AcceptsAnyTextWithAnAtSignUnchanged) {
 TEST(AddressCheck, QuitIsSwallowedButTheCloseBoxEndsAtOnce) {
   Program p;
   p.Start();
-  p.Expect(messages::kWrongTitle, std::string(messages::kAddressEmpty), box::kExclamation);
+  p.Expect(messages::kWrongTitle, std::string(messages::kAddressEmpty), BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 1)});  // txtId is empty and focused
   EXPECT_FALSE(p.ended());
   p.Play({input::CloseBox()});
@@ -71,16 +71,16 @@ TEST(AddressCheck, QuitIsSwallowedButTheCloseBoxEndsAtOnce) {
 TEST(Write, DialUpWithoutTheWizardAsksFirst) {
   struct Case {
     const char* name;
-    int answer;
+    BoxAnswer answer;
     bool written;
   };
-  for (const Case c : {Case{"Yes aborts the write", box::kAnswerYes, false},
-                       Case{"No writes in full", box::kAnswerNo, true}}) {
+  for (const Case c : {Case{"Yes aborts the write", BoxAnswer::Yes, false},
+                       Case{"No writes in full", BoxAnswer::No, true}}) {
     SCOPED_TRACE(c.name);
     Program p;
     p.PutIni(TestData(kTypical));
     p.Start();
-    p.Expect(messages::kAbortTitle, messages::WizardNotRunQuestion(), box::kYesNoQuestion, c.answer);
+    p.Expect(messages::kAbortTitle, messages::WizardNotRunQuestion(), BoxStyle::YesNoQuestion, c.answer);
     if (c.written) ExpectSuccess(p);
     p.Play({input::Click("optNetwork", 1), input::Click("cmdMain", 0)});
     EXPECT_EQ(p.ended(), c.written);
@@ -112,7 +112,7 @@ TEST(Write, ExpertWriteTouchesOnlyTheOrderAndAsksNothingMore) {
   Program p;
   p.PutIni(TestData(kTypical));
   p.Start();
-  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerYes);
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), BoxStyle::YesNoQuestionDefaultNo, BoxAnswer::Yes);
   ExpectSuccess(p);
   // Dial-up and no wizard run: the expert write still asks no question.
   p.Play({input::Click("optProject", 3), input::Click("optNetwork", 1), input::Click("chkExpert"),
@@ -124,11 +124,11 @@ TEST(Write, ExpertWriteTouchesOnlyTheOrderAndAsksNothingMore) {
 TEST(Write, AnsweringNoToTheExpertQuestionUnticksTheBox) {
   Program p;
   p.Start();
-  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerNo);
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), BoxStyle::YesNoQuestionDefaultNo, BoxAnswer::No);
   p.Play({input::Fill("txtId", "a@b"), input::Click("chkExpert")});
   EXPECT_FALSE(p.control("chkExpert").value());
   // Unticking by hand asks nothing.
-  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), box::kYesNoQuestionNoDefault, box::kAnswerYes);
+  p.Expect(messages::kExpertTitle, messages::ExpertQuestion(), BoxStyle::YesNoQuestionDefaultNo, BoxAnswer::Yes);
   p.Play({input::Click("chkExpert"), input::Click("chkExpert")});
   EXPECT_FALSE(p.control("chkExpert").value());
 }
@@ -139,9 +139,9 @@ TEST(Information, AboutRouterAndQuit) {
   p.Start();
   const platform::Version v = platform::ProgramVersion();
   const std::string about = messages::AboutText(v.major, v.minor, v.revision);
-  p.Expect(messages::kAboutTitle, about, box::kInformation);
-  p.Expect(messages::kAboutTitle, about, box::kInformation);
-  p.Expect(messages::kRouterTitle, messages::RouterText(), box::kInformation);
+  p.Expect(messages::kAboutTitle, about, BoxStyle::Information);
+  p.Expect(messages::kAboutTitle, about, BoxStyle::Information);
+  p.Expect(messages::kRouterTitle, messages::RouterText(), BoxStyle::Information);
   p.Play({input::Fill("txtId", "a@b"), input::Click("cmdMain", 2), input::Escape(), input::Alt('R')});
   EXPECT_FALSE(p.ended());
   p.Play({input::Alt('X')});

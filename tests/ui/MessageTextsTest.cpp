@@ -14,7 +14,9 @@ namespace {
 
 using toolkit::headless::Input;
 
-constexpr int kOk = 0, kQuestion = 36, kExclamation = 48, kInformation = 64, kQuestionNoDefault = 292;
+constexpr BoxStyle kOk = BoxStyle::Ok, kQuestion = BoxStyle::YesNoQuestion,
+                   kExclamation = BoxStyle::Exclamation, kInformation = BoxStyle::Information,
+                   kQuestionNoDefault = BoxStyle::YesNoQuestionDefaultNo;
 
 constexpr const char* kDialUp = "[parameters]\r\nid=mimi@example.jp\r\n[networking]\r\ndialup-watcher=passive\r\n";
 constexpr const char* kPermanent = "[parameters]\r\nid=mimi@example.jp\r\n";
@@ -24,9 +26,9 @@ struct BoxRow {
   std::function<void(Program&)> setup;  // before start-up
   std::vector<Input> inputs;
   const char* title;
-  std::string text;  // "{ini}" stands for the path of the client file
-  int style;
-  int answer;
+  std::string text;
+  BoxStyle style;
+  BoxAnswer answer;
 };
 
 // The row's text with the client file's path in place of "{ini}".
@@ -46,34 +48,34 @@ std::vector<BoxRow> Rows() {
   };
   return {
       {"client missing", [](Program& p) { std::filesystem::remove(p.folder() / "vrelk.exe"); }, {},
-       "ちゃんとインストールするにゅ", "vrelk.exeが同じディレクトリにないにゅ。", kOk, 1},
+       "ちゃんとインストールするにゅ", "vrelk.exeが同じディレクトリにないにゅ。", kOk, BoxAnswer::Ok},
       {"address empty", ini(kPermanent), {input::Fill("txtId", ""), input::Tab()},
-       "違うにゅ", "必ず書くにゅ。", kExclamation, 1},
+       "違うにゅ", "必ず書くにゅ。", kExclamation, BoxAnswer::Ok},
       {"address without an at sign", ini(kPermanent), {input::Fill("txtId", "mimi"), input::Tab()},
-       "違うにゅ", "嘘はダメにゅ。", kExclamation, 1},
+       "違うにゅ", "嘘はダメにゅ。", kExclamation, BoxAnswer::Ok},
       {"address the file cannot hold", ini(kPermanent), {input::Fill("txtId", "a@b\r\nc"), input::Tab()},
-       "違うにゅ", "使えない文字が入ってるにゅ。", kExclamation, 1},
+       "違うにゅ", "使えない文字が入ってるにゅ。", kExclamation, BoxAnswer::Ok},
       {"expert question", ini(kPermanent), {input::Click("chkExpert")},
        "嘘はダメにゅ",
        "この設定は vrelk -config がコマンドラインから行える上級者向けにゅ。\r\nホントに上級者にゅ?",
-       kQuestionNoDefault, 7},
+       kQuestionNoDefault, BoxAnswer::No},
       {"dial-up without the wizard", ini(kDialUp), {input::Click("cmdMain", 0)},
        "中断するにゅ?",
        "餌やりウィザードが実行されていないにゅ。\r\n必ず一度は実行するのがおすすめにゅ。\r\n"
        "初めての人、環境を変えた人は必ず実行するにゅ。\r\n\r\n"
        "ウィザードを実行するために、設定書込を中断するにゅ?",
-       kQuestion, 6},
+       kQuestion, BoxAnswer::Yes},
       {"written", ini(kPermanent), {input::Click("cmdMain", 0)},
        "～についてにゅ",
        "設定の書き込みは無事終わったにゅ。\r\n\r\nvrelK を再起動するにゅ。\r\n"
        "方法がわからない人はWindowsを再起動すれば問題ないにゅ。",
-       kInformation, 1},
+       kInformation, BoxAnswer::Ok},
       {"about", ini(kPermanent), {input::Click("cmdMain", 2)},
        "～についてにゅ",
        "vrelk -config GUI  V.465.01.2000\r\n\r\nCopyright (C) 2026 The rozaZIDI developers\r\n"
        "https://rozazidi.example.jp/\r\nmailto:rozazidi@example.jp\r\n\r\n\r\n"
        "連絡も不要にゅ。でも、くれると、ちょっと嬉しいにゅ。\r\n",
-       kInformation, 1},
+       kInformation, BoxAnswer::Ok},
       {"router", ini(kDialUp), {input::Click("cmdNetwork")},
        "ダイアルアップルータは要注意にゅ",
        "ダイアルアップルータを使っている人向けにゅ。\r\n"
@@ -81,22 +83,22 @@ std::vector<BoxRow> Rows() {
        "ダイアルアップルータを使っている場合「ダイアルアップ接続」を選ぶとうまくいかないにゅ。\r\n"
        "とりあえず「常時接続」を選べばOKだにゅ、けど、勝手に接続しちゃうかも。\r\n"
        "深夜だけしか接続したくないあなたは、ルータ側でそーゆー設定をするにゅ。",
-       kInformation, 1},
+       kInformation, BoxAnswer::Ok},
       {"clock not a number", ini(kDialUp), inWizard({input::Fill("txtCpu", "速い"), input::Tab()}),
-       "違うにゅ", "数字を入力するにゅ。", kExclamation, 1},
+       "違うにゅ", "数字を入力するにゅ。", kExclamation, BoxAnswer::Ok},
       {"hours not a number", ini(kDialUp), inWizard({input::Fill("txtWorking", "x"), input::Tab()}),
-       "違うにゅ", "数字を入力するにゅ。", kExclamation, 1},
+       "違うにゅ", "数字を入力するにゅ。", kExclamation, BoxAnswer::Ok},
       {"more than a day", ini(kDialUp), inWizard({input::Fill("txtWorking", "25"), input::Tab()}),
-       "違うにゅ", "1日は24時間しかないにゅ。", kExclamation, 1},
+       "違うにゅ", "1日は24時間しかないにゅ。", kExclamation, BoxAnswer::Ok},
       {"hours too large to hold", ini(kDialUp),
        inWizard({input::Fill("txtWorking", "99999999999"), input::Tab()}),
-       "違うにゅ", "大きすぎるにゅ。", kExclamation, 1},
+       "違うにゅ", "大きすぎるにゅ。", kExclamation, BoxAnswer::Ok},
       {"vrelk.ini unreadable at start", [](Program& p) { p.PutUnreadableIni(); }, {},
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
        "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
        "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
-       kExclamation, 1},
+       kExclamation, BoxAnswer::Ok},
       {"read-only file",
        [](Program& p) {
          p.PutIni(kPermanent);
@@ -107,10 +109,10 @@ std::vector<BoxRow> Rows() {
        "書き込めなかったにゅ",
        "vrelk.iniに書き込めなかったにゅ。\r\n{ini}\r\nファイルが読み取り専用になってるにゅ。\r\n"
        "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。",
-       kExclamation, 1},
+       kExclamation, BoxAnswer::Ok},
       {"clock too large to hold", ini(kDialUp),
        inWizard({input::Fill("txtCpu", "99999999999"), input::Click("cmdBufSet", 0)}),
-       "違うにゅ", "大きすぎるにゅ。", kExclamation, 1},
+       "違うにゅ", "大きすぎるにゅ。", kExclamation, BoxAnswer::Ok},
   };
 }
 

@@ -57,7 +57,7 @@ TEST(Startup, SelectsTheOptionsTheFileDescribes) {
 TEST(Startup, AFileThatCannotBeReadIsToldOfAndTheBeginnerValuesShown) {
   Program p;
   p.PutUnreadableIni();
-  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kUnreadableAtStartTitle), box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kUnreadableAtStartTitle), BoxStyle::Exclamation);
   p.Start();
   ASSERT_EQ(p.toolkit().boxes().size(), 1u);
   EXPECT_TRUE(p.form().shown());
@@ -79,7 +79,7 @@ TEST(Startup, EndsWithAMessageWhenTheClientIsMissing) {
   Program p;
   std::filesystem::remove(p.folder() / "vrelk.exe");
   std::filesystem::create_directory(p.folder() / "vrelk.exe");  // a folder of that name does not count
-  p.Expect(ui::messages::kClientMissingTitle, std::string(ui::messages::kClientMissing), box::kOk);
+  p.Expect(ui::messages::kClientMissingTitle, std::string(ui::messages::kClientMissing), BoxStyle::Ok);
   p.Start();
   EXPECT_TRUE(p.ended());
   EXPECT_FALSE(p.form().shown());

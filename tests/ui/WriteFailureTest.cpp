@@ -111,12 +111,12 @@ void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> c
 TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   Program p;
   p.PutUnreadableIni();
-  p.toolkit().ExpectBoxOfAnyText("vrelk.iniが読めなかったにゅ", box::kExclamation);  // the start-up notice
+  p.toolkit().ExpectBoxOfAnyText("vrelk.iniが読めなかったにゅ", BoxStyle::Exclamation);  // the start-up notice
   p.Start();
   std::filesystem::remove(p.folder() / "vrelk.ini");
   const std::string before = TestData(kTypical);
   p.PutIni(before);  // readable again by the time of the write
-  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
   ExpectFailureNaming(p, {FailureCause::UnreadableAtStart});
   EXPECT_TRUE(p.form().shown());
@@ -130,7 +130,7 @@ TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
   // The client file turns into something that cannot be written after start-up.
   std::filesystem::remove(p.folder() / "vrelk.ini");
   std::filesystem::create_directory(p.folder() / "vrelk.ini");
-  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 0)});
   // What lies at the file's path cannot be read as the file to change.
   ExpectFailureNaming(p, {FailureCause::Unreadable});
@@ -144,7 +144,7 @@ TEST(WriteFailure, AClientFolderGoneSinceStartIsReportedAndNotMadeAgain) {
   p.PutIni(TestData(kTypical));
   p.Start();
   std::filesystem::remove_all(p.folder().path());
-  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, box::kExclamation);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 0)});
   // Named as such once the file store tells a missing folder from other refusals.
   ExpectFailureNaming(p, {FailureCause::FolderMissing, FailureCause::Other});

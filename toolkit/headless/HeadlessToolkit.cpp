@@ -59,6 +59,22 @@ Input Inspect(std::function<void(Form&)> f) {
 }
 }  // namespace input
 
+std::string_view NameOf(BoxStyle style) {
+  switch (style) {
+    case BoxStyle::Ok:
+      return "Ok";
+    case BoxStyle::YesNoQuestion:
+      return "YesNoQuestion";
+    case BoxStyle::YesNoQuestionDefaultNo:
+      return "YesNoQuestionDefaultNo";
+    case BoxStyle::Exclamation:
+      return "Exclamation";
+    case BoxStyle::Information:
+      return "Information";
+  }
+  return "(no such style)";
+}
+
 // The screen of a form: only its place among the shown forms.
 class HeadlessToolkit::View : public FormView {
  public:
@@ -68,7 +84,7 @@ class HeadlessToolkit::View : public FormView {
     shown.erase(std::remove(shown.begin(), shown.end(), &form_), shown.end());
   }
   void ControlChanged(const Control&) override {}
-  void FocusChanged(const Control*) override {}
+  void FocusChanged(const Control*, FocusCause) override {}
 
  private:
   HeadlessToolkit& kit_;
@@ -81,7 +97,7 @@ HeadlessToolkit::HeadlessToolkit(std::function<void(const std::string&)> onFault
 HeadlessToolkit::~HeadlessToolkit() {
   for (const ExpectedBox& e : expected_) {
     Fault("expected message box never shown: title \"" + e.box.title + "\", text \"" + e.box.text +
-          "\", style " + std::to_string(e.box.style));
+          "\", style " + std::string(NameOf(e.box.style)));
   }
   if (!inputs_.empty()) Fault(std::to_string(inputs_.size()) + " scripted input(s) never used");
 }
@@ -90,11 +106,12 @@ void HeadlessToolkit::Script(std::vector<Input> inputs) {
   for (Input& in : inputs) inputs_.push_back(std::move(in));
 }
 
-void HeadlessToolkit::ExpectBox(std::string title, std::string text, int style, int answer) {
+void HeadlessToolkit::ExpectBox(std::string title, std::string text, BoxStyle style,
+                                BoxAnswer answer) {
   expected_.push_back({{std::move(title), std::move(text), style}, answer});
 }
 
-void HeadlessToolkit::ExpectBoxOfAnyText(std::string title, int style, int answer) {
+void HeadlessToolkit::ExpectBoxOfAnyText(std::string title, BoxStyle style, BoxAnswer answer) {
   expected_.push_back({{std::move(title), "(any text)", style}, answer, true});
 }
 
@@ -126,21 +143,22 @@ void HeadlessToolkit::RunModal(Form& form) {
   }
 }
 
-int HeadlessToolkit::MessageBox(std::string_view text, std::string_view title, int style) {
+BoxAnswer HeadlessToolkit::ShowMessage(std::string_view text, std::string_view title,
+                                       BoxStyle style) {
   ShownBox shown{std::string(title), std::string(text), style};
   boxes_.push_back(shown);
   const std::string what = "title \"" + shown.title + "\", text \"" + shown.text + "\", style " +
-                           std::to_string(style);
+                           std::string(NameOf(style));
   if (expected_.empty()) {
     Fault("unexpected message box: " + what);
-    return box::kAnswerOk;
+    return BoxAnswer::Ok;
   }
   ExpectedBox e = std::move(expected_.front());
   expected_.pop_front();
   if (e.box.title != shown.title || (!e.anyText && e.box.text != shown.text) ||
       e.box.style != shown.style) {
     Fault("message box shown: " + what + "; expected: title \"" + e.box.title + "\", text \"" +
-          e.box.text + "\", style " + std::to_string(e.box.style));
+          e.box.text + "\", style " + std::string(NameOf(e.box.style)));
   }
   return e.answer;
 }

@@ -44,8 +44,11 @@ Input Inspect(std::function<void(Form&)> f);  // runs f on the active form at th
 
 struct ShownBox {
   std::string title, text;
-  int style;
+  BoxStyle style;
 };
+
+// The style's name as the scripts write it ("Exclamation"), for fault messages.
+std::string_view NameOf(BoxStyle style);
 
 class HeadlessToolkit : public Toolkit {
  public:
@@ -55,9 +58,9 @@ class HeadlessToolkit : public Toolkit {
 
   void Script(std::vector<Input> inputs);  // appended to the queue
   // The next message box must have this title, text and style; it is answered with answer.
-  void ExpectBox(std::string title, std::string text, int style, int answer = box::kAnswerOk);
+  void ExpectBox(std::string title, std::string text, BoxStyle style, BoxAnswer answer = BoxAnswer::Ok);
   // The same for a box whose text the test reads afterwards from boxes().
-  void ExpectBoxOfAnyText(std::string title, int style, int answer = box::kAnswerOk);
+  void ExpectBoxOfAnyText(std::string title, BoxStyle style, BoxAnswer answer = BoxAnswer::Ok);
   const std::vector<ShownBox>& boxes() const { return boxes_; }
   Form* activeForm() const;  // the top-most shown form (a modal dialog over the main window)
   size_t pendingInputs() const { return inputs_.size(); }
@@ -65,13 +68,13 @@ class HeadlessToolkit : public Toolkit {
   std::unique_ptr<FormView> CreateView(Form& form) override;
   void RunModal(Form& form) override;
   void Run() override;
-  int MessageBox(std::string_view text, std::string_view title, int style) override;
+  BoxAnswer ShowMessage(std::string_view text, std::string_view title, BoxStyle style) override;
 
  private:
   class View;
   struct ExpectedBox {
     ShownBox box;
-    int answer;
+    BoxAnswer answer;
     bool anyText = false;
   };
 

@@ -295,7 +295,18 @@ void FormWindow::Apply(Native& n) {
   if (tipsMove) UpdateAreaTips();
 }
 
-void FormWindow::FocusChanged(const Control* c) {
+void FormWindow::FocusChanged(const Control* c, FocusCause cause) {
+  PlaceFocus(c);
+  // Windows selects the whole text of a box reached by Tab or an access key, and
+  // of the box a window opens with; a click places the caret itself, and a
+  // refused move leaves the box as the user had it.
+  const bool selectAll = cause == FocusCause::Keyboard || cause == FocusCause::Opening;
+  if (c && c->kind() == ControlKind::TextBox && selectAll) {
+    if (HWND box = HandleOf(*c)) SendMessageW(box, EM_SETSEL, 0, -1);
+  }
+}
+
+void FormWindow::PlaceFocus(const Control* c) {
   if (!hwnd_) return;
   HWND target = c ? HandleOf(*c) : hwnd_;
   if (!target) return;
@@ -304,11 +315,6 @@ void FormWindow::FocusChanged(const Control* c) {
     if (GetFocus() != target) ::SetFocus(target);
   }
   ShowDefaultButton();
-  // Windows selects the whole text of a box reached by Tab or an access key, and
-  // of the box a window opens with.
-  const bool opening = c && std::exchange(firstFocus_, false);
-  if (c && c->kind() == ControlKind::TextBox && (windows_.keyboardNavigation || opening))
-    SendMessageW(target, EM_SETSEL, 0, -1);
 }
 
 // Enter clicks the focused push button, else the window's default one; the thick
@@ -327,7 +333,7 @@ void FormWindow::ShowDefaultButton() {
 }
 
 void FormWindow::RestoreFocus() {
-  if (Control* c = form_.focus()) FocusChanged(c);
+  if (Control* c = form_.focus()) PlaceFocus(c);
 }
 
 // ---- view to model

@@ -28,7 +28,7 @@ class FormWindow final : public FormView {
   FormWindow& operator=(const FormWindow&) = delete;
 
   void ControlChanged(const Control& c) override;
-  void FocusChanged(const Control* c) override;
+  void FocusChanged(const Control* c, FocusCause cause) override;
 
   Form& form() const { return form_; }
   HWND hwnd() const { return hwnd_; }
@@ -38,8 +38,8 @@ class FormWindow final : public FormView {
   // Whether a drop-down list of this window is open (it then keeps Enter and Esc).
   bool ListDropped() const;
 
-  // Puts the keyboard focus where the model has it (after a message box or a
-  // modal window Windows leaves it on the top-level window).
+  // Puts the keyboard focus back where the model has it (after a message box or
+  // a modal window Windows leaves it on the top-level window).
   void RestoreFocus();
   // Destroys the window at once when the program ends; the object stays inert.
   void Destroy();
@@ -67,6 +67,7 @@ class FormWindow final : public FormView {
   RECT ControlRect(const ControlSpec& spec) const;  // pixels, in the client area
   int Px(int twips) const;
   void Apply(Native& n);
+  void PlaceFocus(const Control* c);  // the native focus on c, or on the window for none
   void ShowDefaultButton();
   void SizeList(Native& n);
   Native* NativeOf(const Control& c);
@@ -80,7 +81,6 @@ class FormWindow final : public FormView {
   UINT dpi_ = 96;
   std::vector<Native> natives_;  // in the order of form.controls()
   bool mirroring_ = false;       // our own SetWindowText/SetFocus: not user input
-  bool firstFocus_ = true;       // the focus the window opens with
 };
 
 }  // namespace toolkit::win32

@@ -1,5 +1,6 @@
 #include "toolkit/win32/InputFilter.h"
 
+#include "toolkit/AccessKey.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/OpenWindows.h"
 
@@ -17,29 +18,12 @@ bool IsButtonKind(const Control* c) {
                c->kind() == ControlKind::CheckBox);
 }
 
-// An access-key letter or digit, upper-cased; 0 for anything else.
-char AccessLetter(WPARAM ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return static_cast<char>(ch);
-  return 0;
-}
-
-// Runs a model call that moves the focus by keyboard.
-template <typename F>
-void ByKeyboard(OpenWindows& windows, F&& call) {
-  windows.keyboardNavigation = true;
-  call();
-  windows.keyboardNavigation = false;
-}
-
-bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
+bool OnKeyDown(FormWindow& window, WPARAM key) {
   Form& form = window.form();
   switch (key) {
     case VK_TAB:
       if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-      ByKeyboard(windows, [&] {
-        form.UserTab(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backwards : TabDirection::Forwards);
-      });
+      form.UserTab(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backwards : TabDirection::Forwards);
       return true;
     case VK_RETURN:
       if (window.ListDropped()) return false;  // closes the list, picking the entry
@@ -56,7 +40,7 @@ bool OnKeyDown(OpenWindows& windows, FormWindow& window, WPARAM key) {
       const Control* focus = form.focus();
       if (!focus || focus->kind() != ControlKind::OptionButton) return false;
       const int step = (key == VK_LEFT || key == VK_UP) ? -1 : +1;
-      ByKeyboard(windows, [&] { form.UserArrow(step); });
+      form.UserArrow(step);
       return true;
     }
     default:
@@ -93,18 +77,18 @@ bool HandleBeforeDispatch(OpenWindows& windows, const MSG& msg) {
       return !form.UserMoveFocus(*target);
     }
     case WM_KEYDOWN:
-      return OnKeyDown(windows, *window, msg.wParam);
+      return OnKeyDown(*window, msg.wParam);
     case WM_SYSCHAR: {
-      const char letter = AccessLetter(msg.wParam);
+      const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter) return false;
-      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      form.UserAccessKey(letter);
       return true;
     }
     case WM_CHAR: {
       // On a button a plain letter works as its access key, as in a dialog.
-      const char letter = AccessLetter(msg.wParam);
+      const char letter = AccessKeyOf(static_cast<unsigned int>(msg.wParam));
       if (!letter || !IsButtonKind(form.focus())) return false;
-      ByKeyboard(windows, [&] { form.UserAccessKey(letter); });
+      form.UserAccessKey(letter);
       return true;
     }
     default:

@@ -29,10 +29,6 @@ class OpenWindows {
   void BeginModal(FormWindow& window);
   void EndModal(FormWindow& window);
 
-  // True while the user moves the focus by keyboard (Tab, arrows, access keys):
-  // a text box reached that way gets its text selected.
-  bool keyboardNavigation = false;
-
  private:
   struct ModalEntry {
     FormWindow* window;

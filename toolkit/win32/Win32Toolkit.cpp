@@ -5,6 +5,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/InputFilter.h"
+#include "toolkit/win32/MessageBoxStyle.h"
 #include "toolkit/win32/OpenWindows.h"
 #include "platform/win/WideText.h"
 #include "toolkit/win32/WinApi.h"
@@ -50,7 +51,12 @@ Win32Toolkit::Win32Toolkit() : impl_(std::make_unique<Impl>(*this)) {
   InitCommonControlsEx(&icc);
 }
 
-Win32Toolkit::~Win32Toolkit() = default;
+Win32Toolkit::~Win32Toolkit() {
+  // The quit message End posted is for this toolkit's loops: another toolkit made
+  // later on the thread (a test's next window) must not end at once.
+  MSG msg;
+  if (ended()) while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+}
 
 std::unique_ptr<FormView> Win32Toolkit::CreateView(Form& form) {
   FormWindow* owner = impl_->windows.Active();
@@ -74,14 +80,15 @@ void Win32Toolkit::Run() {
   impl_->Loop([] { return false; });
 }
 
-int Win32Toolkit::MessageBox(std::string_view text, std::string_view title, int style) {
+BoxAnswer Win32Toolkit::ShowMessage(std::string_view text, std::string_view title,
+                                    BoxStyle style) {
   FormWindow* owner = impl_->windows.Active();
   HWND ownerHwnd = owner ? owner->hwnd() : nullptr;
-  const int answer = MessageBoxW(ownerHwnd, platform::win::Widen(text).c_str(),
-                                 platform::win::Widen(title).c_str(), static_cast<UINT>(style));
+  const int button = MessageBoxW(ownerHwnd, platform::win::Widen(text).c_str(),
+                                 platform::win::Widen(title).c_str(), win32::Win32Style(style));
   // A box leaves the focus on its owner's frame; put it back on the control.
   if (FormWindow* back = impl_->windows.Find(ownerHwnd)) back->RestoreFocus();
-  return answer;
+  return win32::AnswerOf(button, style);
 }
 
 void Win32Toolkit::End() {

@@ -8,11 +8,6 @@
 #include <memory>
 #include <string_view>
 
-// <windows.h>, when included first, would rename Toolkit::MessageBox.
-#ifdef MessageBox
-#undef MessageBox
-#endif
-
 #include "toolkit/Toolkit.h"
 
 namespace toolkit {
@@ -27,7 +22,7 @@ class Win32Toolkit final : public Toolkit {
   std::unique_ptr<FormView> CreateView(Form& form) override;
   void RunModal(Form& form) override;
   void Run() override;
-  int MessageBox(std::string_view text, std::string_view title, int style) override;
+  BoxAnswer ShowMessage(std::string_view text, std::string_view title, BoxStyle style) override;
   void End() override;
 
   class Impl;

@@ -1,6 +1,5 @@
 // The Windows headers as this back end uses them: Windows 7 declarations (what is
-// newer is looked up at run time, see Dpi.h), the common controls, and no
-// MessageBox macro, which would rename Toolkit::MessageBox.
+// newer is looked up at run time, see Dpi.h) and the common controls.
 #pragma once
 
 #ifndef _WIN32_WINNT
@@ -11,5 +10,3 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
-
-#undef MessageBox

@@ -261,7 +261,7 @@ TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
     if (form("txtName").text().empty()) {
       e.cancel = true;
       ++boxes;
-      tk.MessageBox("空にゅ", "違うにゅ", toolkit::box::kExclamation);
+      tk.ShowMessage("空にゅ", "違うにゅ", toolkit::BoxStyle::Exclamation);
     }
   });
   form.OnClick("cmdOk", [&](int) { ++okClicks; });
