@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/win32/MessageBoxStyle.h"
 #include "toolkit/win32/Win32Toolkit.h"
 #include "tests/e2e/RealInput.h"
 #include "tests/e2e/Waiting.h"
@@ -110,7 +111,10 @@ TEST(MessageBoxStyles, EachStyleShowsItsButtonsAndIconAndAnswersByTheButtonPress
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Seen seen;
-    EXPECT_STREQ(Describe(ShowAndClose(row.style, VK_RETURN, seen)), Describe(row.byEnter)) << "Enter";
+    const BoxAnswer byEnter = ShowAndClose(row.style, VK_RETURN, seen);
+    EXPECT_STREQ(Describe(byEnter), Describe(row.byEnter)) << "Enter";
+    // A box the system could not show (MessageBoxW answers 0) counts as answered with Enter.
+    EXPECT_STREQ(Describe(toolkit::win32::AnswerOf(0, row.style)), Describe(byEnter));
     EXPECT_EQ(seen.buttons, row.buttons);
     const HICON expectedIcon = row.icon ? LoadIconW(nullptr, row.icon) : nullptr;
     EXPECT_EQ(seen.icon, expectedIcon);
