@@ -3,8 +3,8 @@
 # a folder of the same name. Every build makes it (build/windows/<name>.zip); the
 # package target makes only it and what it holds.
 #
-# The same commit gives the same archive, byte for byte, wherever and whenever it
-# is built (tests/release): the program carries no link time and no build paths
+# The same commit and tools give the same archive, byte for byte, wherever and
+# whenever it is built (tests/release): the program carries no link time and no build paths
 # (top-level CMakeLists.txt), and the archive's entries come in a fixed order with
 # one time, that of the commit, and nothing of the builder's (MakePackage.cmake).
 if(NOT WIN32)
