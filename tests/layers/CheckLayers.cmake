@@ -8,6 +8,7 @@
 #   windows   config/ and ui/ include no Windows header
 # Fails naming each include that breaks a rule. With EXPECTED, the found breaks
 # must be exactly the lines of that file instead (the planted tree's check).
+cmake_policy(SET CMP0009 NEW)  # GLOB_RECURSE does not follow symbolic links
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> [-DEXPECTED=<file>] -P CheckLayers.cmake")
 endif()
