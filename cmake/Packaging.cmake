@@ -1,11 +1,18 @@
 # The download for Windows users: one ZIP archive named with the version, holding
-# rozaZIDI.exe and a short readme in Japanese for beginners, in a folder of the
-# same name. Made by `cmake --build --preset windows --target package`.
+# rozaZIDI.exe, a short readme in Japanese for beginners and SHA256SUMS of both, in
+# a folder of the same name. Every build makes it (build/windows/<name>.zip); the
+# package target makes only it and what it holds.
+#
+# The same commit and tools give the same archive, byte for byte, wherever and
+# whenever it is built (tests/release): the program carries no link time and no build paths
+# (top-level CMakeLists.txt), and the archive's entries come in a fixed order with
+# one time, that of the commit, and nothing of the builder's (MakePackage.cmake).
 if(NOT WIN32)
   return()
 endif()
 
 set(ROZAZIDI_PACKAGE_NAME "rozaZIDI-${PROJECT_VERSION}-win64")
+set(ROZAZIDI_PACKAGE_ZIP ${PROJECT_BINARY_DIR}/${ROZAZIDI_PACKAGE_NAME}.zip)
 set(ROZAZIDI_README_JA "README-ja.txt")
 
 # The version as the about text shows it: V.465.01.2000 (minor at least two
@@ -25,14 +32,58 @@ set(ROZAZIDI_SHOWN_VERSION "V.${PROJECT_VERSION_MAJOR}.${shown_minor}.${shown_re
 
 install(TARGETS rozaZIDI RUNTIME DESTINATION .)
 # Windows Notepad reads it as it is meant: UTF-8 with a byte order mark, CR LF.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/README-ja.txt.in
-               ${PROJECT_BINARY_DIR}/packaging/${ROZAZIDI_README_JA} @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/${ROZAZIDI_README_JA} DESTINATION .)
+set(readme ${PROJECT_BINARY_DIR}/packaging/${ROZAZIDI_README_JA})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/README-ja.txt.in ${readme} @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${readme} DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME rozaZIDI)
-set(CPACK_PACKAGE_VENDOR "The rozaZIDI developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME ${ROZAZIDI_PACKAGE_NAME})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-include(CPack)
+find_program(ROZAZIDI_ZIP zip)
+find_program(ROZAZIDI_TOUCH touch)
+if(NOT ROZAZIDI_ZIP OR NOT ROZAZIDI_TOUCH)
+  # The tests check the download, so a build with them needs it; the program alone does not.
+  if(ROZAZIDI_TESTS)
+    message(FATAL_ERROR "The download is made with zip and touch (scripts/setup.sh installs them)")
+  endif()
+  message(WARNING "zip or touch not found: this build does not make the download")
+  return()
+endif()
+
+# The entries' time: SOURCE_DATE_EPOCH when the builder sets it, else the commit's;
+# a new commit configures again, so the time follows it. Without git: 1980-01-01,
+# the first time a ZIP entry can hold.
+set(package_time "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT package_time)
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE package_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE git_failed ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path logs/HEAD
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(git_failed)
+      set(package_time "")
+    elseif(head_log)
+      get_filename_component(head_log ${head_log} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+      if(EXISTS ${head_log})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
+      endif()
+    endif()
+  endif()
+endif()
+if(NOT package_time)
+  set(package_time 315532800)
+endif()
+
+add_custom_command(OUTPUT ${ROZAZIDI_PACKAGE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DNAME=${ROZAZIDI_PACKAGE_NAME} -DARCHIVE=${ROZAZIDI_PACKAGE_ZIP}
+          -DSTAGE=${PROJECT_BINARY_DIR}/package -DTIME=${package_time}
+          -DZIP=${ROZAZIDI_ZIP} -DTOUCH=${ROZAZIDI_TOUCH}
+          "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}"
+          -P ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
+  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
+  COMMENT "Making ${ROZAZIDI_PACKAGE_NAME}.zip"
+  VERBATIM)
+# A CPack configuration left in the folder by an older build would reserve the name.
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
+add_custom_target(package ALL DEPENDS ${ROZAZIDI_PACKAGE_ZIP})

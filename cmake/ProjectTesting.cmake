@@ -54,3 +54,19 @@ function(rozazidi_add_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()
 endfunction()
+
+# rozazidi_add_code_page_runs(NAME EXECUTABLE ARGS...): ctest entries NAME_cp<number>
+# that run the Windows test EXECUTABLE again under the ANSI code pages 1252, 936, 949
+# and 950, each chosen by its locale (scripts/wine-env.sh), in the Wine session.
+function(rozazidi_add_code_page_runs name executable)
+  foreach(page 1252:en_US 936:zh_CN 949:ko_KR 950:zh_TW)
+    string(REPLACE ":" ";" page ${page})
+    list(GET page 0 number)
+    list(GET page 1 locale)
+    add_test(NAME ${name}_cp${number} COMMAND ${executable} ${ARGN})
+    set(environment "ROZAZIDI_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+        "ROZAZIDI_LOCALE=${locale}.UTF-8" "ROZAZIDI_ANSI_CODE_PAGE=${number}")
+    set_tests_properties(${name}_cp${number} PROPERTIES
+      LABELS wine ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_session)
+  endforeach()
+endfunction()

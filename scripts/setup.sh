@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine wine64 xvfb xdotool x11-apps x11-utils imagemagick
   locales fonts-ipafont-gothic fonts-vlgothic fonts-wine
-  clang libclang-rt-14-dev libfuzzer-14-dev e2fsprogs util-linux attr acl
+  clang libclang-rt-14-dev libfuzzer-14-dev e2fsprogs util-linux attr acl zip
 )
 
 missing=()

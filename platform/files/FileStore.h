@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/status/Failure.h"
+#include "platform/text/ByteSink.h"
 
 namespace platform {
 
@@ -24,7 +25,6 @@ FileRead ReadWholeFile(const std::string& path);
 // file is written without first being built whole in memory. A source may be
 // asked for its pieces more than once. Once a write has failed, the sink
 // drops the pieces that still come.
-using ByteSink = std::function<void(std::string_view piece)>;
 using ContentSource = std::function<void(const ByteSink& sink)>;
 
 // Replaces the file's contents, all or nothing. Usually the pieces go to a

@@ -3,7 +3,7 @@
 // them, in the file's own encoding.
 #pragma once
 
-#include "platform/files/FileStore.h"
+#include "platform/text/ByteSink.h"
 #include "platform/ini/IniContent.h"
 
 namespace platform::ini {

@@ -76,7 +76,7 @@ ClientFolder::ClientFolder(std::string_view iniFixture, Client client) {
   RemoveTree(path_);
   CreateDirectoryW(path_.c_str(), nullptr);
 
-  const std::wstring built = HostPath(ROZAZIDI_E2E_PROGRAM);
+  const std::wstring built = HostPath(kProgramUnderTest);
   EXPECT_TRUE(CopyFileW(built.c_str(), program().c_str(), FALSE)) << "cannot copy the program";
   if (client == Client::Present) WriteAll(path_ + L"vrelk.exe", "MZ placeholder of the client\n");
   if (!iniFixture.empty()) WriteAll(ini(), Fixture(iniFixture));

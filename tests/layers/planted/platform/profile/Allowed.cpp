@@ -1,0 +1,2 @@
+#include "platform/files/FileStore.h"
+#include "platform/ini/IniDocument.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "toolkit/Form.h"
+#include "platform/win/WideText.h"

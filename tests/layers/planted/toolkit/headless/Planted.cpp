@@ -1,0 +1,2 @@
+#include "toolkit/headless/HeadlessToolkit.h"
+#include "platform/status/Failure.h"

@@ -1,0 +1,3 @@
+#include <windows.h>
+#include "platform/win/WideText.h"
+#include "toolkit/win32/WinApi.h"

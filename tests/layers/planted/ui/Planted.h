@@ -1,0 +1,3 @@
+#pragma once
+#include <Windows.h>
+#include "ui/Messages.h"
