@@ -43,7 +43,9 @@ class PendingWrites {
 
 }  // namespace
 
-bool client_file::CanHold(std::string_view text) { return platform::CanHoldText(text); }
+bool client_file::CanHold(std::string_view text, platform::ini::Encoding fileEncoding) {
+  return platform::CanHoldText(text, fileEncoding);
+}
 
 bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fileName) {
   return platform::ascii::ContainsIgnoringCase(lookupAnswer, fileName);
@@ -52,6 +54,7 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
   keptCopies_ = file.keptCopies();
+  fileEncoding_ = file.encoding();
   // What the window shows of a file it could not read is the defaults; writing
   // them would replace settings the user never saw.
   if (!file.loadStatus().ok()) {

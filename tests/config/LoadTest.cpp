@@ -108,4 +108,33 @@ TEST(GetIniSettings, ShiftJisTextArrivesAsUnicode) {
   EXPECT_EQ(conf->Id(), "ゆーざソ表@例え.jp");
 }
 
+TEST(GetIniSettings, UnicodeFilesKeepTheirText) {
+  struct Case {
+    const char* fixture;
+    platform::ini::Encoding encoding;
+  };
+  const Case cases[] = {
+      {"config/unicode-utf8.ini", platform::ini::Encoding::Utf8},
+      {"config/unicode-utf16le.ini", platform::ini::Encoding::Utf16Le},
+      {"config/unicode-utf16be.ini", platform::ini::Encoding::Utf16Be},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    ClientFolder client;
+    client.PutIni(test_support::TestData(c.fixture));
+    auto conf = client.Make();
+    // é, Korean and an emoji (a surrogate pair in UTF-16): none in code page 932.
+    EXPECT_EQ(conf->Id(), "café-한국-😀@example.fr");
+    EXPECT_EQ(conf->FileEncoding(), c.encoding);
+    EXPECT_EQ(conf->ProjectPriority(), "OGR,RC5,DES,CSC");
+    EXPECT_EQ(conf->FrequentThresholdChecks(), 4);
+    EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), 24);
+  }
+  ClientFolder ansi;
+  ansi.PutIni(test_support::TestData("config/typical.ini"));
+  EXPECT_EQ(ansi.Make()->FileEncoding(), platform::ini::Encoding::Ansi);
+  EXPECT_EQ(ClientFolder().Make()->FileEncoding(), platform::ini::Encoding::Ansi)
+      << "a missing file is created as ANSI";
+}
+
 }  // namespace

@@ -70,6 +70,26 @@ TEST(IniWrite, PlacementByteForByte) {
   }
 }
 
+// Names and values in the file's own text: é, Korean and an emoji (a
+// surrogate pair in UTF-16) written exactly, names matched without ASCII case.
+TEST(IniWrite, UnicodeTextByteForByte) {
+  for (const char* encoding : {"utf8", "utf16le", "utf16be"}) {
+    const std::string fixture = std::string("unicode-text-") + encoding;
+    SCOPED_TRACE(fixture);
+    IniDocument document(Data(fixture + ".before.ini"));
+    EXPECT_EQ(document.WriteFileText("café", "CLé", "2 😀"), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText("한국", "새 키", " 🎉 "), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText("Ñew", "k", "한"), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText(" ÑEW ", "K", "한"), WriteStatus::Unchanged);
+    EXPECT_EQ(document.WriteFileText("Ñew", "k", "x\r\ny=z"), WriteStatus::RefusedText);
+    EXPECT_EQ(document.Serialize(), Data(fixture + ".after.ini"));
+    const IniDocument reparsed(document.Serialize());
+    EXPECT_EQ(reparsed.GetFileText("CAFé", "clé", "d"), "2 😀");
+    EXPECT_EQ(reparsed.GetFileText("한국", "새 키", "d"), "🎉");
+    EXPECT_EQ(reparsed.GetFileText("ñew", "k", "d"), "d") << "Ñ is no ASCII letter";
+  }
+}
+
 TEST(IniWrite, MissingFileBecomesOneSection) {
   IniDocument document;
   EXPECT_EQ(document.WriteString("a", "k", "v"), WriteStatus::Written);
