@@ -276,6 +276,7 @@ TEST(IniRead, UnicodeFilesReadAsAnsi) {
     SCOPED_TRACE(name);
     ExpectTexts(Fixture(name), {
         {"a", "k", "d", "1"},
+        {"A", "K", "d", "1"},
         {"a", "j", "d", "\x93\xFA\x96{"},
     });
   }

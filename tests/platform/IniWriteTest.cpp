@@ -38,6 +38,8 @@ TEST(IniWrite, PlacementByteForByte) {
         {"buffers", "frequent-threshold-checks", "3"},
         {"networking", "dialup-watcher", "passive"}}},
       {"lf-only", {{"a", "k", "9"}, {"a", "n", "5"}}},
+      // Before the first header there is no line to follow: the file's own end.
+      {"lf-only-top", {{"", "top", "1"}}},
       {"no-final-newline", {{"b", "k", "v"}}},
       {"no-final-newline-key", {{"a", "n", "2"}}},
       {"odd-spacing", {{"SEC", "MYKEY", "new"}, {"  sec ", " added ", " 1 "}}},
