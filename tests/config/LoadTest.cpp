@@ -67,6 +67,10 @@ struct ReadCase {
 
 TEST(GetIniSettings, ReadRules) {
   const std::string longId = std::string(150, 'x') + "@example.jp";
+  std::string longKoreanId;
+  for (int i = 0; i < 40; ++i) longKoreanId += "한";
+  longKoreanId += "@example.kr";
+  const std::string longKoreanFile = "\xEF\xBB\xBF[parameters]\r\nid=" + longKoreanId + "\r\n";
   const ReadCase cases[] = {
       {"empty file: every default", "", "", "DES,CSC,OGR,RC5", 0, 0, 0, 0},
       {"missing threshold checks read 0, not the default 4",
@@ -83,6 +87,8 @@ TEST(GetIniSettings, ReadRules) {
        "[rc5]\r\nfetch-workunit-threshold=300\r\n[ogr]\r\nfetch-workunit-threshold=12 units\r\n[buffers]\r\nfrequent-threshold-checks=0x4\r\n",
        "", "DES,CSC,OGR,RC5", 0, 4, 300, 12},
       {"an id longer than 99 bytes comes back whole", nullptr, longId, "DES,CSC,OGR,RC5", 0, 0, 0, 0},
+      {"so does one of a UTF-8 file: no character cut in two", longKoreanFile.c_str(), longKoreanId,
+       "DES,CSC,OGR,RC5", 0, 0, 0, 0},
       {"an id is kept with its blanks inside", "[parameters]\r\nid=a b@c\r\n", "a b@c", "DES,CSC,OGR,RC5", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
