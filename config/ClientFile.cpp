@@ -73,7 +73,9 @@ std::string WrittenText(const clsVrelkConf& conf, const client_file::WrittenValu
 
 }  // namespace
 
-bool client_file::CanHold(std::string_view text) { return platform::CanHoldText(text); }
+bool client_file::CanHold(std::string_view text, platform::ini::Encoding fileEncoding) {
+  return platform::CanHoldText(text, fileEncoding);
+}
 
 bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fileName) {
   return platform::ascii::ContainsIgnoringCase(lookupAnswer, fileName);
@@ -82,6 +84,7 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
   keptCopies_ = file.keptCopies();
+  fileEncoding_ = file.encoding();
   // Nothing of a file that could not be read is known: the window shows what a
   // beginner without a file would see, and writing is refused, since it would
   // replace settings the user never saw.

@@ -3,15 +3,19 @@
 
 #include <string_view>
 
+#include "platform/ini/IniEncoding.h"
+
 namespace client_file {
 
 inline constexpr std::string_view kFileName = "vrelk.ini";
 // The client program, found beside the file in an installed client.
 inline constexpr std::string_view kClientProgram = "vrelk.exe";
 
-// Whether the file can hold this text exactly: one line, and every character in
-// the code page the file is written in.
-bool CanHold(std::string_view text);
+// Whether the file, in the encoding it was loaded in, can hold this text
+// exactly: one line, and every character in the ANSI code page for an ANSI
+// file (as a file that does not exist yet is created); any Unicode text for a
+// UTF-8 or UTF-16 one.
+bool CanHold(std::string_view text, platform::ini::Encoding fileEncoding);
 
 // Whether the directory lookup's answer names the file looked for (the lookup
 // answers with the name as the folder spells it, in any letter case).

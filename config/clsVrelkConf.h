@@ -9,6 +9,7 @@
 
 #include "config/ClientChoices.h"
 #include "platform/app/Application.h"
+#include "platform/ini/IniEncoding.h"
 #include "platform/status/Failure.h"
 
 class clsVrelkConf {
@@ -73,6 +74,9 @@ class clsVrelkConf {
   // Copies of the old file that a save cut short left behind and that were not
   // put back because the file had changed since: kept under these full paths.
   const std::vector<std::string>& KeptCopies() const { return keptCopies_; }
+  // The encoding vrelk.ini was loaded in, which a write keeps: ANSI when there
+  // was none, as a new file is created.
+  platform::ini::Encoding FileEncoding() const { return fileEncoding_; }
 
  private:
   void TakeBeginnerDefaults();
@@ -88,6 +92,7 @@ class clsVrelkConf {
   std::int32_t ogrFetchWorkunitThreshold_ = 0;
   platform::Status loadStatus_;
   std::vector<std::string> keptCopies_;
+  platform::ini::Encoding fileEncoding_ = platform::ini::Encoding::Ansi;
 };
 
 // Arguments of WriteIniSettings.

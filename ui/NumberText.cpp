@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "config/SystemServices.h"
+
 namespace ui {
 namespace {
 
@@ -15,24 +17,16 @@ struct Decoded {
 };
 
 Decoded DecodeOne(std::string_view text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) return {static_cast<char>(byte), 1};
-  // Full-width forms U+FF01..U+FF5E are EF BC 81..EF BD 9E; the ideographic space is E3 80 80.
-  if (at + 2 < text.size() && byte == 0xEF) {
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    const auto third = static_cast<unsigned char>(text[at + 2]);
-    unsigned code = 0;
-    if (second == 0xBC && third >= 0x81 && third <= 0xBF) code = 0xFF00 + (third - 0x80);
-    if (second == 0xBD && third >= 0x80 && third <= 0x9E) code = 0xFF40 + (third - 0x80);
-    if (code != 0) return {static_cast<char>(code - 0xFF00 + 0x20), 3};
+  const config::utf8::Char c = config::utf8::DecodeAt(text, at);
+  if (!c.wellFormed) return {0, 1};
+  if (c.point < 0x80) return {static_cast<char>(c.point), 1};
+  // The full-width forms U+FF01..U+FF5E of "!".."~".
+  if (c.point >= 0xFF01 && c.point <= 0xFF5E) {
+    return {static_cast<char>(c.point - 0xFF00 + 0x20), c.length};
   }
-  if (at + 2 < text.size() && byte == 0xE3 && text[at + 1] == '\x80' && text[at + 2] == '\x80') {
-    return {' ', 3};
-  }
-  if (at + 2 < text.size() && byte == 0xE2 && text[at + 1] == '\x88' && text[at + 2] == '\x92') {
-    return {'-', 3};  // U+2212 MINUS SIGN, which some input methods type for "－"
-  }
-  return {0, 1};
+  if (c.point == 0x3000) return {' ', c.length};  // the ideographic space
+  if (c.point == 0x2212) return {'-', c.length};  // MINUS SIGN, which some input methods type for "－"
+  return {0, c.length};
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -177,7 +177,7 @@ void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {
     refusal = messages::kAddressEmpty;
   } else if (address.find('@') == std::string::npos) {
     refusal = messages::kAddressWithoutAt;
-  } else if (!client_file::CanHold(address)) {
+  } else if (!client_file::CanHold(address, gobjConf->FileEncoding())) {
     refusal = messages::kUnusableCharacters;
   }
   if (!refusal.empty()) {

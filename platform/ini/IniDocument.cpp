@@ -34,14 +34,13 @@ std::unique_ptr<IniContent> Load(std::string bytes) {
   return content;
 }
 
-// The value of the key as the A functions find it, or false when they would
-// return the default.
+// The value of the key, names in the file's encoding, as the profile functions
+// find it, or false when they would return the default.
 bool Lookup(const IniContent& content, std::string_view section, std::string_view key,
             std::string& value) {
-  const std::optional<std::size_t> found =
-      FindSection(content, CallerNameToFile(content.encoding, section));
+  const std::optional<std::size_t> found = FindSection(content, section);
   if (!found) return false;
-  const KeyLocation location = FindKey(content, *found, CallerNameToFile(content.encoding, key));
+  const KeyLocation location = FindKey(content, *found, key);
   if (!location.found()) return false;
   const text::KeyLine line = KeyLineAt(content, location);
   if (!line.hasEquals) return false;
@@ -62,7 +61,9 @@ IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
 std::string IniDocument::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
   std::string value;
-  if (Lookup(*content_, section, key, value)) {
+  const Encoding encoding = content_->encoding;
+  if (Lookup(*content_, CallerNameToFile(encoding, section), CallerNameToFile(encoding, key),
+             value)) {
     // Converted first, as the system unquotes the text it has read: a lead
     // byte takes a closing quote with it as its trail byte.
     const std::string converted = FileTextToCaller(content_->encoding, value);
@@ -74,8 +75,12 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
 std::int32_t IniDocument::GetInt(std::string_view section, std::string_view key,
                                  std::int32_t defaultValue) const {
   std::string value;
-  if (!Lookup(*content_, section, key, value)) return defaultValue;
-  return ParseProfileInt(FileTextToCaller(content_->encoding, value), defaultValue);
+  const Encoding encoding = content_->encoding;
+  if (!Lookup(*content_, CallerNameToFile(encoding, section), CallerNameToFile(encoding, key),
+              value)) {
+    return defaultValue;
+  }
+  return ParseProfileInt(FileTextToCaller(encoding, value), defaultValue);
 }
 
 WriteStatus IniDocument::WriteString(std::string_view section, std::string_view key,
@@ -88,6 +93,33 @@ WriteStatus IniDocument::WriteString(std::string_view section, std::string_view 
   return WriteKey(*content_, text::Trim(CallerNameToFile(encoding, section)),
                   text::Trim(CallerNameToFile(encoding, key)),
                   text::Trim(CallerValueToFile(encoding, value)));
+}
+
+Encoding IniDocument::encoding() const { return content_->encoding; }
+
+std::string IniDocument::GetFileText(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const {
+  std::string value;
+  if (Lookup(*content_, section, key, value)) return std::string(text::Unquote(value));
+  return std::string(text::Unquote(text::TrimEnd(defaultValue)));
+}
+
+std::int32_t IniDocument::GetFileInt(std::string_view section, std::string_view key,
+                                     std::int32_t defaultValue) const {
+  std::string value;
+  if (!Lookup(*content_, section, key, value)) return defaultValue;
+  // Counted as the A function counts it: a number's digits are ASCII, and what
+  // the text holds beyond them only shortens the part that counts.
+  return ParseProfileInt(FileTextToCaller(content_->encoding, value), defaultValue);
+}
+
+WriteStatus IniDocument::WriteFileText(std::string_view section, std::string_view key,
+                                       std::string_view value) {
+  if (ascii::HasLineBreakOrNul(section) || ascii::HasLineBreakOrNul(key) ||
+      ascii::HasLineBreakOrNul(value)) {
+    return WriteStatus::RefusedText;
+  }
+  return WriteKey(*content_, text::Trim(section), text::Trim(key), text::Trim(value));
 }
 
 void IniDocument::SerializeTo(const ByteSink& sink) const { ini::SerializeTo(*content_, sink); }

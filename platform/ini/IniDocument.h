@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/text/ByteSink.h"
+#include "platform/ini/IniEncoding.h"
 
 namespace platform::ini {
 
@@ -52,6 +53,22 @@ class IniDocument {
   // without one (CR LF in an empty file).
   WriteStatus WriteString(std::string_view section, std::string_view key,
                           std::string_view value);
+
+  // The file's encoding, told by its byte-order mark (ANSI without one).
+  Encoding encoding() const;
+
+  // The same reads and write for a file with a byte-order mark, with names and
+  // values in the file's own text, UTF-8, instead of the ANSI code page: a
+  // character no code page holds is read and written exactly. Names match by
+  // the same rules (ASCII letter case ignored, trimmed, the first match); values
+  // are trimmed and unquoted alike. An ANSI file is read and written through
+  // the A functions above.
+  std::string GetFileText(std::string_view section, std::string_view key,
+                          std::string_view defaultValue) const;
+  std::int32_t GetFileInt(std::string_view section, std::string_view key,
+                          std::int32_t defaultValue) const;
+  WriteStatus WriteFileText(std::string_view section, std::string_view key,
+                            std::string_view value);
 
   // The whole file as it now stands, in its own encoding, handed to the sink
   // piece by piece: the untouched stretches straight from the loaded bytes.

@@ -5,6 +5,7 @@
 
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/Utf16Text.h"
+#include "platform/text/Utf8Text.h"
 
 namespace platform::ini {
 
@@ -14,19 +15,18 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
-std::string Utf8ToAnsiForReading(std::string_view utf8) {
-  if (auto whole = Utf8ToAnsi(utf8)) return *std::move(whole);
+std::string Utf8ToAnsiForReading(std::string_view text) {
+  if (auto whole = Utf8ToAnsi(text)) return *std::move(whole);
   std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, utf8.size() - at);
-    if (auto one = Utf8ToAnsi(utf8.substr(at, length))) {
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8::Char c = utf8::DecodeAt(text, at);
+    if (auto one = Utf8ToAnsi(text.substr(at, c.length))) {
       out += *one;
     } else {
-      out += length == 4 ? "??" : "?";
+      // One "?" per UTF-16 unit: two for a character beyond U+FFFF.
+      out += c.wellFormed && c.point >= 0x10000 ? "??" : "?";
     }
-    at += length;
+    at += c.length;
   }
   return out;
 }

@@ -13,14 +13,14 @@ std::string_view VisibleText(std::string_view line) { return text::Trim(text::Be
 }  // namespace
 
 std::optional<std::size_t> FindSection(const IniContent& content, std::string_view name) {
-  name = text::Trim(name);
-  const std::uint32_t hash = FoldedNameHash(name, content.leadBytes);
+  const std::string folded = text::FoldName(text::Trim(name), content.leadBytes);
+  const std::uint32_t hash = FoldedNameHash(text::Trim(name), content.leadBytes);
   std::string buffer;
   for (std::size_t index = 0; index < content.sections.size(); ++index) {
     const Section& section = content.sections[index];
     if (section.nameHash == hash && section.reachable &&
-        text::NamesEqual(NameAsCompared(content.encoding, content.NameOf(section), buffer), name,
-                         content.leadBytes)) {
+        text::FoldsTo(NameAsCompared(content.encoding, content.NameOf(section), buffer), folded,
+                      content.leadBytes)) {
       return index;
     }
   }
@@ -28,7 +28,7 @@ std::optional<std::size_t> FindSection(const IniContent& content, std::string_vi
 }
 
 KeyLocation FindKey(const IniContent& content, std::size_t sectionIndex, std::string_view name) {
-  name = text::Trim(name);
+  const std::string folded = text::FoldName(text::Trim(name), content.leadBytes);
   const Section& section = content.sections[sectionIndex];
   KeyLocation location;
   location.section = sectionIndex;
@@ -36,8 +36,8 @@ KeyLocation FindKey(const IniContent& content, std::size_t sectionIndex, std::st
   std::string buffer;
   auto matches = [&](std::string_view line) {
     const std::string_view fileName = text::SplitKeyLine(line, content.leadBytes).name;
-    return text::NamesEqual(NameAsCompared(content.encoding, fileName, buffer), name,
-                            content.leadBytes);
+    return text::FoldsTo(NameAsCompared(content.encoding, fileName, buffer), folded,
+                         content.leadBytes);
   };
   if (!section.isNew) {
     LineScanner lines(all, section.bodyBegin, section.bodyEnd);

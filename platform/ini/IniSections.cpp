@@ -4,20 +4,15 @@
 
 #include "platform/ini/IniLines.h"
 #include "platform/ini/IniText.h"
-#include "platform/text/Ascii.h"
 
 namespace platform::ini {
 
 std::uint32_t FoldedNameHash(std::string_view name, const LeadByteRule& leadBytes) {
   std::uint32_t hash = 2166136261u;
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t length = leadBytes.CharLength(name, at);
-    for (std::size_t i = 0; i < length; ++i) {
-      const char c = length == 1 ? ascii::Lower(name[at]) : name[at + i];
-      hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
-    at += length;
-  }
+  text::ForEachFoldedByte(name, leadBytes, [&hash](char c) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return true;
+  });
   return hash;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/text/Ascii.h"
 
 namespace platform::ini::text {
 
@@ -52,29 +51,20 @@ KeyLine SplitKeyLine(std::string_view line, const LeadByteRule& leadBytes) {
   return key;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b, const LeadByteRule& leadBytes) {
-  if (a.size() != b.size()) return false;
-  if (!leadBytes.HasLeadBytes()) return ascii::EqualsIgnoringCase(a, b);
-  for (std::size_t at = 0; at < a.size();) {
-    const std::size_t length = leadBytes.CharLength(a, at);
-    if (length == 2) {
-      if (a[at] != b[at] || a[at + 1] != b[at + 1]) return false;
-    } else if (ascii::Lower(a[at]) != ascii::Lower(b[at])) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
+std::string FoldName(std::string_view name, const LeadByteRule& leadBytes) {
+  std::string folded;
+  folded.reserve(name.size());
+  ForEachFoldedByte(name, leadBytes, [&folded](char c) {
+    folded += c;
+    return true;
+  });
+  return folded;
 }
 
-std::string FoldName(std::string_view name, const LeadByteRule& leadBytes) {
-  std::string folded(name);
-  for (std::size_t at = 0; at < folded.size();) {
-    const std::size_t length = leadBytes.CharLength(folded, at);
-    if (length == 1) folded[at] = ascii::Lower(folded[at]);
-    at += length;
-  }
-  return folded;
+bool FoldsTo(std::string_view name, std::string_view folded, const LeadByteRule& leadBytes) {
+  if (name.size() != folded.size()) return false;
+  std::size_t at = 0;
+  return ForEachFoldedByte(name, leadBytes, [&](char c) { return c == folded[at++]; });
 }
 
 std::string_view Unquote(std::string_view text) {

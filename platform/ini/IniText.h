@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/text/AnsiCodePage.h"
+#include "platform/text/Ascii.h"
 
 namespace platform::ini::text {
 
@@ -35,9 +36,30 @@ struct KeyLine {
 // that is a character of its own (not the trail byte of an invalid pair).
 KeyLine SplitKeyLine(std::string_view trimmedLine, const LeadByteRule& leadBytes = LeadByteRule());
 
-bool NamesEqual(std::string_view a, std::string_view b, const LeadByteRule& leadBytes);
-// The name with ASCII capitals lowered, for use as a lookup key.
+// The one rule by which names are compared: character by character, an ASCII
+// capital lowered, the two bytes of a double-byte character as they are (its
+// trail byte may look like a letter). Hands each folded byte to take, and
+// stops early when take returns false; returns whether it went to the end.
+template <typename TakeByte>
+bool ForEachFoldedByte(std::string_view name, const LeadByteRule& leadBytes, TakeByte take) {
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = leadBytes.CharLength(name, at);
+    if (length == 1) {
+      if (!take(ascii::Lower(name[at]))) return false;
+    } else if (!take(name[at]) || !take(name[at + 1])) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+// The name folded by that rule, for use as a lookup key.
 std::string FoldName(std::string_view name, const LeadByteRule& leadBytes);
+
+// Whether the name folds to folded, a name FoldName made: the same name but
+// for ASCII letter case.
+bool FoldsTo(std::string_view name, std::string_view folded, const LeadByteRule& leadBytes);
 
 // One pair of matching double or single quotes around the text removed.
 std::string_view Unquote(std::string_view text);

@@ -5,6 +5,8 @@
 #include "platform/files/FileStore.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/Utf16Text.h"
+#include "platform/text/Utf8Text.h"
 
 namespace platform {
 
@@ -20,10 +22,21 @@ std::string DefaultAsRead(std::string_view defaultValue) {
   return empty.GetString("", "", defaultValue);
 }
 
+// Whether a UTF-8 or UTF-16 file reads the text back as it is written: a
+// UTF-8 file takes the bytes as they are; UTF-16 holds any text it brought
+// in itself and any Unicode text, but not bytes that are no UTF-8.
+bool UnicodeFileKeeps(ini::Encoding encoding, std::string_view text) {
+  if (encoding == ini::Encoding::Utf8) return true;
+  constexpr auto order = utf16::ByteOrder::LittleEndian;
+  return utf16::Decode(utf16::Encode(text, order), order) == text;
+}
+
 }  // namespace
 
-bool CanHoldText(std::string_view text) {
-  return !HasLineBreakOrNul(text) && Utf8ToAnsi(text).has_value();
+bool CanHoldText(std::string_view text, ini::Encoding encoding) {
+  if (HasLineBreakOrNul(text)) return false;
+  if (encoding == ini::Encoding::Ansi) return Utf8ToAnsi(text).has_value();
+  return utf8::IsValid(text);
 }
 
 ProfileFile ProfileFile::Load(const std::string& path) {
@@ -46,6 +59,7 @@ ProfileFile ProfileFile::Load(const std::string& path) {
 
 std::string ProfileFile::ReadText(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
+  if (encoding() != ini::Encoding::Ansi) return document_.GetFileText(section, key, defaultValue);
   const std::optional<std::string> ansiSection = Utf8ToAnsi(section);
   const std::optional<std::string> ansiKey = Utf8ToAnsi(key);
   const std::optional<std::string> ansiDefault = Utf8ToAnsi(defaultValue);
@@ -56,6 +70,7 @@ std::string ProfileFile::ReadText(std::string_view section, std::string_view key
 
 std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
+  if (encoding() != ini::Encoding::Ansi) return document_.GetFileInt(section, key, defaultValue);
   const std::optional<std::string> ansiSection = Utf8ToAnsi(section);
   const std::optional<std::string> ansiKey = Utf8ToAnsi(key);
   if (!ansiSection || !ansiKey) return defaultValue;
@@ -68,11 +83,24 @@ Status ProfileFile::Write(std::string_view section, std::string_view key,
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
     return Status::Failed(FailureCause::LineBreakInText);
   }
-  const std::optional<std::string> ansiSection = Utf8ToAnsi(section);
-  const std::optional<std::string> ansiKey = Utf8ToAnsi(key);
-  const std::optional<std::string> ansiValue = Utf8ToAnsi(value);
-  if (!ansiSection || !ansiKey || !ansiValue) return Status::Failed(FailureCause::NotRepresentable);
-  switch (document_.WriteString(*ansiSection, *ansiKey, *ansiValue)) {
+  ini::WriteStatus written;
+  if (encoding() == ini::Encoding::Ansi) {
+    const std::optional<std::string> ansiSection = Utf8ToAnsi(section);
+    const std::optional<std::string> ansiKey = Utf8ToAnsi(key);
+    const std::optional<std::string> ansiValue = Utf8ToAnsi(value);
+    if (!ansiSection || !ansiKey || !ansiValue) {
+      return Status::Failed(FailureCause::NotRepresentable);
+    }
+    written = document_.WriteString(*ansiSection, *ansiKey, *ansiValue);
+  } else {
+    const ini::Encoding fileEncoding = encoding();
+    if (!UnicodeFileKeeps(fileEncoding, section) || !UnicodeFileKeeps(fileEncoding, key) ||
+        !UnicodeFileKeeps(fileEncoding, value)) {
+      return Status::Failed(FailureCause::NotRepresentable);
+    }
+    written = document_.WriteFileText(section, key, value);
+  }
+  switch (written) {
     case ini::WriteStatus::Written:
       changed_ = true;
       break;

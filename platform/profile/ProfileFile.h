@@ -15,9 +15,10 @@
 
 namespace platform {
 
-// Whether the file can hold this text exactly: one line, and every character in
-// the ANSI code page.
-bool CanHoldText(std::string_view text);
+// Whether a file in this encoding can hold this text exactly: one line, and
+// every character in the ANSI code page for an ANSI file; any Unicode text for
+// a UTF-8 or UTF-16 file.
+bool CanHoldText(std::string_view text, ini::Encoding encoding);
 
 class ProfileFile {
  public:
@@ -34,12 +35,20 @@ class ProfileFile {
   // for the user to be told of.
   const std::vector<std::string>& keptCopies() const { return keptCopies_; }
 
+  // The file's encoding as loaded; ANSI for a file that does not exist yet,
+  // which Save creates as ANSI.
+  ini::Encoding encoding() const { return document_.encoding(); }
+
+  // Names and values in UTF-8: through the ANSI code page for an ANSI file,
+  // exactly as the file holds them for a UTF-8 or UTF-16 one. A value comes
+  // back whole, however long.
   std::string ReadText(std::string_view section, std::string_view key,
                        std::string_view defaultValue) const;
   std::int32_t ReadInt(std::string_view section, std::string_view key,
                        std::int32_t defaultValue) const;
 
-  // Changes the loaded copy only; a refused write changes nothing.
+  // Changes the loaded copy only; a refused write changes nothing. Refused: a
+  // CR, LF or NUL; text the file would not read back as written.
   Status Write(std::string_view section, std::string_view key,
                       std::string_view value);
 

@@ -67,6 +67,10 @@ struct ReadCase {
 
 TEST(GetIniSettings, ReadRules) {
   const std::string longId = std::string(150, 'x') + "@example.jp";
+  std::string longKoreanId;
+  for (int i = 0; i < 40; ++i) longKoreanId += "한";
+  longKoreanId += "@example.kr";
+  const std::string longKoreanFile = "\xEF\xBB\xBF[parameters]\r\nid=" + longKoreanId + "\r\n";
   const ReadCase cases[] = {
       {"empty file: every default", "", "", "DES,CSC,OGR,RC5", 0, 0, 0, 0},
       {"missing threshold checks read 0, not the default 4",
@@ -83,6 +87,8 @@ TEST(GetIniSettings, ReadRules) {
        "[rc5]\r\nfetch-workunit-threshold=300\r\n[ogr]\r\nfetch-workunit-threshold=12 units\r\n[buffers]\r\nfrequent-threshold-checks=0x4\r\n",
        "", "DES,CSC,OGR,RC5", 0, 4, 300, 12},
       {"an id longer than 99 bytes comes back whole", nullptr, longId, "DES,CSC,OGR,RC5", 0, 0, 0, 0},
+      {"so does one of a UTF-8 file: no character cut in two", longKoreanFile.c_str(), longKoreanId,
+       "DES,CSC,OGR,RC5", 0, 0, 0, 0},
       {"an id is kept with its blanks inside", "[parameters]\r\nid=a b@c\r\n", "a b@c", "DES,CSC,OGR,RC5", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -106,6 +112,35 @@ TEST(GetIniSettings, ShiftJisTextArrivesAsUnicode) {
   client.PutIni("[parameters]\r\nid=\x82\xe4\x81\x5b\x82\xb4\x83\x5c\x95\x5c@\x97\xe1\x82\xa6.jp\r\n");
   auto conf = client.Make();
   EXPECT_EQ(conf->Id(), "ゆーざソ表@例え.jp");
+}
+
+TEST(GetIniSettings, UnicodeFilesKeepTheirText) {
+  struct Case {
+    const char* fixture;
+    platform::ini::Encoding encoding;
+  };
+  const Case cases[] = {
+      {"config/unicode-utf8.ini", platform::ini::Encoding::Utf8},
+      {"config/unicode-utf16le.ini", platform::ini::Encoding::Utf16Le},
+      {"config/unicode-utf16be.ini", platform::ini::Encoding::Utf16Be},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    ClientFolder client;
+    client.PutIni(test_support::TestData(c.fixture));
+    auto conf = client.Make();
+    // é, Korean and an emoji (a surrogate pair in UTF-16): none in code page 932.
+    EXPECT_EQ(conf->Id(), "café-한국-😀@example.fr");
+    EXPECT_EQ(conf->FileEncoding(), c.encoding);
+    EXPECT_EQ(conf->ProjectPriority(), "OGR,RC5,DES,CSC");
+    EXPECT_EQ(conf->FrequentThresholdChecks(), 4);
+    EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), 24);
+  }
+  ClientFolder ansi;
+  ansi.PutIni(test_support::TestData("config/typical.ini"));
+  EXPECT_EQ(ansi.Make()->FileEncoding(), platform::ini::Encoding::Ansi);
+  EXPECT_EQ(ClientFolder().Make()->FileEncoding(), platform::ini::Encoding::Ansi)
+      << "a missing file is created as ANSI";
 }
 
 }  // namespace

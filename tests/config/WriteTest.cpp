@@ -135,6 +135,36 @@ TEST(WriteIniSettings, AJapaneseAddressIsStoredInShiftJis) {
   EXPECT_EQ(client.Ini().substr(0, expected.size()), expected);
 }
 
+// Every line the write does not own stays byte for byte, and so does an
+// address the user did not change; a new one is stored exactly.
+TEST(WriteIniSettings, UnicodeFilesKeepTheirTextAndEncoding) {
+  struct Case {
+    const char* edit;
+    std::function<void(clsVrelkConf&)> change;
+    std::int32_t mode;
+  };
+  const Case edits[] = {
+      {"full", [](clsVrelkConf&) {}, kFullWrite},
+      {"expert", ChooseRc5ThenOgr, kExpertWrite},
+      {"full-new-id", [](clsVrelkConf& c) { c.SetId("새-ñ-🎉@example.kr"); }, kFullWrite},
+  };
+  for (const char* encoding : {"utf8", "utf16le", "utf16be"}) {
+    for (const auto& e : edits) {
+      const std::string before = std::string("config/unicode-") + encoding + ".ini";
+      const std::string after = std::string("config/unicode-") + encoding + "." + e.edit + ".ini";
+      SCOPED_TRACE(after);
+      ClientFolder client;
+      client.PutIni(TestData(before));
+      auto conf = client.Make();
+      e.change(*conf);
+      const platform::Status report = conf->WriteIniSettings(e.mode);
+      EXPECT_TRUE(report.ok()) << report.detail;
+      EXPECT_EQ(client.Ini(), TestData(after));
+      EXPECT_EQ(client.Make()->Id(), conf->Id());
+    }
+  }
+}
+
 struct RefusalCase {
   const char* name;
   std::string id;

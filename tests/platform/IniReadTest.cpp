@@ -276,12 +276,45 @@ TEST(IniRead, UnicodeFilesReadAsAnsi) {
     SCOPED_TRACE(name);
     ExpectTexts(Fixture(name), {
         {"a", "k", "d", "1"},
+        {"A", "K", "d", "1"},
         {"a", "j", "d", "\x93\xFA\x96{"},
     });
   }
   // Without a mark, UTF-8 is taken as code page 932 bytes.
   EXPECT_EQ(IniDocument("[a]\r\nj=\xE6\x97\xA5\xE6\x9C\xAC\r\n").GetString("a", "j", "d"),
             "\xE6\x97\xA5\xE6\x9C\xAC");
+}
+
+// The same rules in the file's own text: ASCII letter case ignored (é and É
+// are no ASCII letters), blanks trimmed, quotes removed, the first match.
+TEST(IniRead, UnicodeFilesReadAsTheirOwnText) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Café", "Clé", "d", "premier"},
+      {"CAFé", "cLé", "d", "premier"},
+      {"café", "Clé", "d", "premier"},
+      {"Café", "CLÉ", "d", "d"},
+      {"CAFÉ", "late", "d", "in the second section"},
+      {"Café", "late", "d", "d"},
+      {"café", "lower", "d", "d"},  // [café] is reached as [Café], the first of that name
+      {"Café", "spaced key", "d", "quoted café"},
+      {"  한국 ", "키", "d", "값"},
+      {"한국", "Émoji", "d", "😀"},
+      {"한국", "émoji", "d", "d"},
+      {"한국", "absent", "\"défaut\"  ", "défaut"},
+  };
+  for (const char* encoding : {"utf8", "utf16le", "utf16be"}) {
+    const IniDocument document = Fixture(std::string("unicode-names-") + encoding + ".ini");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(encoding) + " [" + c.section + "] " + c.key);
+      EXPECT_EQ(document.GetFileText(c.section, c.key, c.defaultValue), c.expected);
+    }
+  }
 }
 
 }  // namespace

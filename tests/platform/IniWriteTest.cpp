@@ -38,6 +38,8 @@ TEST(IniWrite, PlacementByteForByte) {
         {"buffers", "frequent-threshold-checks", "3"},
         {"networking", "dialup-watcher", "passive"}}},
       {"lf-only", {{"a", "k", "9"}, {"a", "n", "5"}}},
+      // Before the first header there is no line to follow: the file's own end.
+      {"lf-only-top", {{"", "top", "1"}}},
       {"no-final-newline", {{"b", "k", "v"}}},
       {"no-final-newline-key", {{"a", "n", "2"}}},
       {"odd-spacing", {{"SEC", "MYKEY", "new"}, {"  sec ", " added ", " 1 "}}},
@@ -67,6 +69,26 @@ TEST(IniWrite, PlacementByteForByte) {
       EXPECT_EQ(document.WriteString(write.section, write.key, write.value), WriteStatus::Written);
     }
     EXPECT_EQ(document.Serialize(), Data(std::string(c.fixture) + ".after.ini"));
+  }
+}
+
+// Names and values in the file's own text: é, Korean and an emoji (a
+// surrogate pair in UTF-16) written exactly, names matched without ASCII case.
+TEST(IniWrite, UnicodeTextByteForByte) {
+  for (const char* encoding : {"utf8", "utf16le", "utf16be"}) {
+    const std::string fixture = std::string("unicode-text-") + encoding;
+    SCOPED_TRACE(fixture);
+    IniDocument document(Data(fixture + ".before.ini"));
+    EXPECT_EQ(document.WriteFileText("café", "CLé", "2 😀"), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText("한국", "새 키", " 🎉 "), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText("Ñew", "k", "한"), WriteStatus::Written);
+    EXPECT_EQ(document.WriteFileText(" ÑEW ", "K", "한"), WriteStatus::Unchanged);
+    EXPECT_EQ(document.WriteFileText("Ñew", "k", "x\r\ny=z"), WriteStatus::RefusedText);
+    EXPECT_EQ(document.Serialize(), Data(fixture + ".after.ini"));
+    const IniDocument reparsed(document.Serialize());
+    EXPECT_EQ(reparsed.GetFileText("CAFé", "clé", "d"), "2 😀");
+    EXPECT_EQ(reparsed.GetFileText("한국", "새 키", "d"), "🎉");
+    EXPECT_EQ(reparsed.GetFileText("ñew", "k", "d"), "d") << "Ñ is no ASCII letter";
   }
 }
 

@@ -112,4 +112,69 @@ TEST(ProfileFile, UnicodeFileKeepsItsEncoding) {
   EXPECT_EQ(TakeFile(folder / "vrelk.ini"), "\xEF\xBB\xBF[a]\r\nk=\xE6\x97\xA5\r\nn=\xE6\x9C\xAC\r\n");
 }
 
+TEST(ProfileFile, WhatAFileCanHoldFollowsItsEncoding) {
+  using platform::CanHoldText;
+  using platform::ini::Encoding;
+  struct Case {
+    std::string text;
+    bool ansi;
+    bool unicode;  // UTF-8 and UTF-16 alike
+  };
+  const Case cases[] = {
+      {"old@example.jp", true, true},
+      {"日本@例え.jp", true, true},
+      {"café@example.fr", false, true},
+      {"한국@example.kr", false, true},
+      {"😀@example.jp", false, true},
+      {"", true, true},
+      {"a@b\r\nkeyserver=evil", false, false},
+      {"a@b\n", false, false},
+      {std::string("a@b\0x", 5), false, false},
+      {"caf\xE9@example.fr", false, false},   // no UTF-8
+      {"\xED\xA0\xBD@example.jp", false, false},  // a surrogate alone is no character
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CanHoldText(c.text, Encoding::Ansi), c.ansi);
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be}) {
+      EXPECT_EQ(CanHoldText(c.text, encoding), c.unicode);
+    }
+  }
+}
+
+// A UTF-8 or UTF-16 file takes names and values outside the code page, and
+// refuses only what it would not read back as written.
+TEST(ProfileFile, UnicodeFilesTakeAnyTextTheyReadBack) {
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case files[] = {
+      {"UTF-8", "\xEF\xBB\xBF[a]\r\nk=1\r\n"},
+      {"UTF-16 LE", std::string("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n\0", 22)},
+      {"UTF-16 BE", std::string("\xFE\xFF\0[\0a\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n", 22)},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    TempFolder folder;
+    PutFile(folder / "vrelk.ini", f.file);
+    ProfileFile file = ProfileFile::Load(IniPath(folder));
+    EXPECT_TRUE(file.Write("한국", "😀", "café").ok());
+    EXPECT_EQ(file.ReadText("한국", "😀", "d"), "café");
+    EXPECT_TRUE(file.Write("a", "k", "é 한 😀").ok());
+    EXPECT_EQ(file.Write("a", "k", "x\ny").cause, FailureCause::LineBreakInText);
+    // Bytes that are no UTF-8 stay as they are in a UTF-8 file; UTF-16 has no units for them.
+    const bool utf8 = file.encoding() == platform::ini::Encoding::Utf8;
+    EXPECT_EQ(file.Write("a", "raw", "\xFF").ok(), utf8);
+    if (!utf8) EXPECT_EQ(file.Write("a", "raw", "\xFF").cause, FailureCause::NotRepresentable);
+    EXPECT_TRUE(file.Save().ok());
+    const ProfileFile again = ProfileFile::Load(IniPath(folder));
+    EXPECT_EQ(again.encoding(), file.encoding());
+    EXPECT_EQ(again.ReadText("한국", "😀", "d"), "café");
+    EXPECT_EQ(again.ReadText("A", "K", "d"), "é 한 😀");
+    EXPECT_EQ(again.ReadInt("a", "k", 7), 0);
+    EXPECT_EQ(again.ReadText("a", "raw", "d"), utf8 ? "\xFF" : "d");
+  }
+}
+
 }  // namespace

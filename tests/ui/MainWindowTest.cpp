@@ -57,6 +57,35 @@ TEST(AddressCheck, AcceptsAnyTextWithAnAtSignUnchanged) {
   }
 }
 
+// A UTF-8 or UTF-16 file holds any character; a line break is refused in every file.
+TEST(AddressCheck, WhatTheFileCanHoldFollowsItsEncoding) {
+  struct Case {
+    const char* fixture;
+    std::string typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"config/unicode-utf8.ini", "새-ñ-🎉@example.kr", true},
+      {"config/unicode-utf16le.ini", "새-ñ-🎉@example.kr", true},
+      {"config/unicode-utf16be.ini", "caf\xc3\xa9@example.jp", true},
+      {"config/unicode-utf8.ini", "a@b\r\nkeyserver=x", false},
+      {"config/typical.ini", "새@example.kr", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + c.typed);
+    Program p;
+    p.PutIni(TestData(c.fixture));
+    p.Start();
+    const std::string before = gobjConf->Id();
+    if (!c.accepted) {
+      p.Expect(messages::kWrongTitle, std::string(messages::kUnusableCharacters), BoxStyle::Exclamation);
+    }
+    p.Play({input::Fill("txtId", c.typed), input::Tab()});
+    EXPECT_EQ(gobjConf->Id(), c.accepted ? c.typed : before);
+    EXPECT_EQ(p.form().focus()->name() != "txtId", c.accepted);
+  }
+}
+
 TEST(AddressCheck, QuitIsSwallowedButTheCloseBoxEndsAtOnce) {
   Program p;
   p.Start();

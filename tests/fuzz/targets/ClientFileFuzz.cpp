@@ -1,7 +1,8 @@
 // The configuration object on an arbitrary vrelk.ini: loaded, written in expert
 // or full mode, loaded again. Checked: a write either succeeds, and a new load
 // sees what was written, with every line of other keys still there in order; or
-// it fails and leaves the file byte for byte as it was.
+// it fails and leaves the file byte for byte as it was. A UTF-8 or UTF-16 file
+// is compared by its text.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/app/Application.h"
 #include "platform/ini/IniText.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/Utf16Text.h"
 #include "tests/fuzz/targets/FuzzCheck.h"
 
 namespace {
@@ -85,9 +87,17 @@ bool ForeignLinesKept(std::string_view before, std::string_view after) {
   return true;
 }
 
-bool IsUnicodeFile(std::string_view bytes) {
-  return bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
-         bytes.substr(0, 2) == "\xFE\xFF";
+// The file's text without its byte-order mark, UTF-16 as UTF-8.
+std::string TextOf(std::string_view bytes) {
+  using platform::utf16::ByteOrder;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") {
+    return platform::utf16::Decode(bytes.substr(2), ByteOrder::LittleEndian);
+  }
+  if (bytes.substr(0, 2) == "\xFE\xFF") {
+    return platform::utf16::Decode(bytes.substr(2), ByteOrder::BigEndian);
+  }
+  return std::string(bytes);
 }
 
 }  // namespace
@@ -118,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(after == before);
     return 0;
   }
-  if (!IsUnicodeFile(before)) FUZZ_CHECK(ForeignLinesKept(before, after));
+  FUZZ_CHECK(ForeignLinesKept(TextOf(before), TextOf(after)));
 
   const clsVrelkConf reloaded(*app, *dir);
   // A value is written trimmed and read back unquoted, as the system's
@@ -126,6 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // back without them.
   FUZZ_CHECK(reloaded.ProjectPriority() ==
              std::string(text::Unquote(text::Trim(conf.ProjectPriority()))));
+  // The address as it was read, or as it was given; and never a "?" that the
+  // file did not hold, in place of a character its encoding holds.
+  FUZZ_CHECK(reloaded.Id() == (expert ? conf.Id() : std::string(text::Unquote(text::Trim(conf.Id())))));
+  if (TextOf(before).find('?') == std::string::npos) {
+    FUZZ_CHECK(reloaded.Id().find('?') == std::string::npos);
+  }
   if (expert) {
     FUZZ_CHECK(reloaded.FrequentThresholdChecks() == conf.FrequentThresholdChecks());
   } else {

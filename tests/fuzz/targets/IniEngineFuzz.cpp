@@ -4,7 +4,8 @@
 // one line of the old bytes, adds only whole lines, and reads back the same from
 // the edited document and from a fresh parse of its bytes; a value already in
 // the form a read returns (trimmed, unquoted, valid Shift_JIS) reads back as
-// written.
+// written. A file with a byte-order mark takes the same writes again in its
+// own text, where any valid UTF-8 reads back as written.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/ini/IniText.h"
 #include "platform/text/AnsiCodePage.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/Utf8Text.h"
 #include "tests/fuzz/targets/FuzzCheck.h"
 #include "tests/fuzz/targets/LineDiff.h"
 
@@ -39,20 +41,43 @@ bool CleanAnsi(std::string_view s) {
          platform::Utf8ToAnsi(platform::AnsiToUtf8(s)) == std::string(s);
 }
 
+// How the writes cross to the engine: as ANSI text (the A functions), or, for
+// a file with a byte-order mark, as the file's own UTF-8 text.
+enum class Interface { Ansi, FileText };
+
+// Text that crosses the interface and back unchanged.
+bool Clean(Interface via, std::string_view s) {
+  return via == Interface::Ansi ? CleanAnsi(s) : platform::utf8::IsValid(s);
+}
+
 // Section, key and value that a read must give back unchanged.
-bool InReadForm(std::string_view section, std::string_view key, std::string_view value) {
-  if (text::Trim(section) != section || !CleanAnsi(section)) return false;
-  if (key.empty() || text::Trim(key) != key || !CleanAnsi(key)) return false;
+bool InReadForm(Interface via, std::string_view section, std::string_view key,
+                std::string_view value) {
+  if (text::Trim(section) != section || !Clean(via, section)) return false;
+  if (key.empty() || text::Trim(key) != key || !Clean(via, key)) return false;
   // "=" would split the key; a leading "[" can make the written line a header.
   if (key.find('=') != std::string_view::npos || key.front() == '[') return false;
-  return text::Trim(value) == value && text::Unquote(value) == value && CleanAnsi(value);
+  return text::Trim(value) == value && text::Unquote(value) == value && Clean(via, value);
+}
+
+std::string Read(Interface via, const IniDocument& document, const std::string& section,
+                 const std::string& key, std::string_view defaultValue) {
+  return via == Interface::Ansi ? document.GetString(section, key, defaultValue)
+                                : document.GetFileText(section, key, defaultValue);
+}
+
+std::int32_t ReadInt(Interface via, const IniDocument& document, const std::string& section,
+                     const std::string& key) {
+  return via == Interface::Ansi ? document.GetInt(section, key, -7)
+                                : document.GetFileInt(section, key, -7);
 }
 
 // comparable: no write so far made a line that a fresh parse reads otherwise.
-void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
+void CheckWrite(Interface via, IniDocument& document, bool unicodeFile, bool& comparable,
                 const std::string& section, const std::string& key, const std::string& value) {
   const std::string before = document.Serialize();
-  const WriteStatus status = document.WriteString(section, key, value);
+  const WriteStatus status = via == Interface::Ansi ? document.WriteString(section, key, value)
+                                                    : document.WriteFileText(section, key, value);
   const std::string after = document.Serialize();
   fuzz::ClearContext();
   fuzz::AddContext("section", section);
@@ -74,7 +99,7 @@ void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
     FUZZ_CHECK(fuzz::WithinOneLine(diff.removed));
   }
 
-  const std::string read = document.GetString(section, key, kAbsent);
+  const std::string read = Read(via, document, section, key, kAbsent);
   fuzz::AddContext("read", read);
   const IniDocument reparsed(after);
   FUZZ_CHECK(reparsed.Serialize() == after);
@@ -85,10 +110,10 @@ void CheckWrite(IniDocument& document, bool unicodeFile, bool& comparable,
   comparable = comparable && IsUnicodeFile(after) == unicodeFile &&
                (trimmedKey.empty() || trimmedKey.front() != '[');
   if (comparable) {
-    FUZZ_CHECK(reparsed.GetString(section, key, kAbsent) == read);
-    FUZZ_CHECK(reparsed.GetInt(section, key, -7) == document.GetInt(section, key, -7));
+    FUZZ_CHECK(Read(via, reparsed, section, key, kAbsent) == read);
+    FUZZ_CHECK(ReadInt(via, reparsed, section, key) == ReadInt(via, document, section, key));
   }
-  if (InReadForm(section, key, value)) FUZZ_CHECK(read == value);
+  if (InReadForm(via, section, key, value)) FUZZ_CHECK(read == value);
 }
 
 }  // namespace
@@ -113,9 +138,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.GetString(writes[i][0], writes[i][1], "d") ==
                document.GetString(writes[i][0], writes[i][1], "d"));
   }
+  const bool unicodeFile = IsUnicodeFile(fileBytes);
   bool comparable = true;
   for (int i = 0; i < count; ++i) {
-    CheckWrite(document, IsUnicodeFile(fileBytes), comparable, writes[i][0], writes[i][1],
+    CheckWrite(Interface::Ansi, document, unicodeFile, comparable, writes[i][0], writes[i][1],
+               writes[i][2]);
+  }
+  if (!unicodeFile) return 0;
+  // The same writes in the file's own text, on a fresh copy; the program hands
+  // that interface valid UTF-8 only (a UTF-16 file has no units for other bytes).
+  IniDocument own(fileBytes);
+  comparable = true;
+  for (int i = 0; i < count; ++i) {
+    if (!Clean(Interface::FileText, writes[i][0]) || !Clean(Interface::FileText, writes[i][1]) ||
+        !Clean(Interface::FileText, writes[i][2])) {
+      continue;
+    }
+    CheckWrite(Interface::FileText, own, unicodeFile, comparable, writes[i][0], writes[i][1],
                writes[i][2]);
   }
   return 0;
