@@ -45,9 +45,12 @@ void MovePointer(ScreenPoint p) {
 }
 
 // The press and the release carry the point themselves. The pointer can still be
-// pulled back for a moment to where it was before: the program, when slow, hands
-// the system the X server's word of the earlier move only after the new one, and
-// a button event without a point of its own then lands there.
+// pulled back for a moment to where it was before: a program that is slow passes
+// on the X server's word of an earlier pointer position (a window of its own
+// opened under the pointer) only after the next move, and a button event without
+// a point of its own then lands there, on whatever the new window holds at that
+// place (seen on two cores under load: a click meant for the wizard's hours went
+// to the option lying where the wizard button had been clicked).
 void ClickScreen(ScreenPoint p, MouseButton button) {
   MovePointer(p);
   const bool left = button == MouseButton::Left;
