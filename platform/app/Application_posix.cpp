@@ -1,5 +1,6 @@
 // Application services outside Windows: the executable's folder from
-// /proc/self/exe and the single-instance token as an flock'ed lock file.
+// /proc/self/exe and the single-instance token as an flock'ed lock file, which
+// the holder removes when it lets the token go.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,7 +41,11 @@ class PosixApplication final : public ApplicationObject {
   PosixApplication(std::string folder, std::string instanceName)
       : folder_(std::move(folder)), instanceName_(std::move(instanceName)) {}
   ~PosixApplication() override {
-    if (lock_ >= 0) close(lock_);
+    if (lock_ < 0) return;
+    // The lock file goes with the token; a copy that opened it meanwhile finds
+    // it gone once it holds the lock, and claims a new one (Claim).
+    unlink(lockPath_.c_str());
+    close(lock_);
   }
 
   std::string Path() const override { return folder_; }
@@ -54,20 +59,36 @@ class PosixApplication final : public ApplicationObject {
   // True when this process now holds the token.
   bool Claim() {
     const std::string path = LockFolder() + "/" + instanceName_ + ".lock";
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // no place for a lock: do not stop the program
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A holder that ends removes its file: a lock taken on a file no longer at
+    // the path is taken again on the one there now.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0) return true;  // no place for a lock: do not stop the program
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+      }
+      if (StillAt(fd, path)) {
+        lock_ = fd;
+        lockPath_ = path;
+        return true;
+      }
       close(fd);
-      return false;
     }
-    lock_ = fd;
-    return true;
+    return true;  // the file keeps changing hands: do not stop the program
+  }
+
+  static bool StillAt(int fd, const std::string& path) {
+    struct stat held {}, there {};
+    return fstat(fd, &held) == 0 && stat(path.c_str(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
   }
 
   std::string folder_;
   std::string instanceName_;
   std::optional<bool> answer_;
   int lock_ = -1;
+  std::string lockPath_;
 };
 
 class PosixDirectoryLookup final : public DirectoryLookup {

@@ -1,9 +1,11 @@
 // The work-buffer estimate and the whole-number conversion it shares with the wizard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 #include "config/WholeNumber.h"
+#include "config/WorkBufferEstimate.h"
 #include "tests/config/ConfigTestSupport.h"
 
 namespace {
@@ -20,6 +22,16 @@ struct EstimateCase {
 
 constexpr int kMax = std::numeric_limits<std::int32_t>::max();
 constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+
+void ExpectEstimate(const EstimateCase& c) {
+  SCOPED_TRACE(::testing::Message() << "family " << c.cpu << ", " << c.clock << " MHz, " << c.hours << " h");
+  const std::int32_t rc5 = work_buffer::Rc5UnitsPerDay(c.cpu, c.clock, c.hours);
+  const std::int32_t ogr = work_buffer::OgrUnitsPerDay(c.cpu, c.clock, c.hours);
+  EXPECT_EQ(rc5, c.rc5Power);
+  EXPECT_EQ(ogr, c.ogrPower);
+  EXPECT_EQ(work_buffer::Rc5Threshold(rc5), c.rc5Threshold);
+  EXPECT_EQ(work_buffer::OgrThreshold(ogr), c.ogrThreshold);
+}
 
 TEST(Estimate, ProducingPowerAndThresholds) {
   const EstimateCase cases[] = {
@@ -53,18 +65,20 @@ TEST(Estimate, ProducingPowerAndThresholds) {
       // dividing any earlier makes it 490.50000000000006, which would give 491.
       {1, 340625, 13, 79577, 159154, 490, 980},
   };
+  for (const auto& c : cases) ExpectEstimate(c);
+}
+
+// The settings object takes each project's threshold from that project's rate.
+TEST(Estimate, TheSettingsTakeEachProjectsThreshold) {
   config_test::ClientFolder client;
   auto conf = client.Make();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "family " << c.cpu << ", " << c.clock << " MHz, " << c.hours << " h");
-    EXPECT_EQ(conf->GetRc5ProducingPower(c.cpu, c.clock, c.hours), c.rc5Power);
-    EXPECT_EQ(conf->GetOgrProducingPower(c.cpu, c.clock, c.hours), c.ogrPower);
-    conf->ChangedBufSet = false;
-    conf->AutoSetWorkunitThreshold(c.cpu, c.clock, c.hours);
-    EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), c.rc5Threshold);
-    EXPECT_EQ(conf->OgrFetchWorkunitThreshold(), c.ogrThreshold);
-    EXPECT_FALSE(conf->ChangedBufSet) << "the wizard sets it, not the estimate";
-  }
+  conf->ChangedBufSet = false;
+  conf->AutoSetWorkunitThreshold(6, 1000, 24);  // RC5 975 a day, OGR 5: the two differ
+  EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), 1950);
+  EXPECT_EQ(conf->OgrFetchWorkunitThreshold(), 10);
+  EXPECT_EQ(conf->GetRc5ProducingPower(6, 1000, 24), 975);
+  EXPECT_EQ(conf->GetOgrProducingPower(6, 1000, 24), 5);
+  EXPECT_FALSE(conf->ChangedBufSet) << "the wizard sets it, not the estimate";
 }
 
 TEST(Estimate, AbsurdInputsSaturateInsteadOfOverflowing) {
@@ -79,17 +93,7 @@ TEST(Estimate, AbsurdInputsSaturateInsteadOfOverflowing) {
       // so a more precise or reordered computation would answer 1761646874.
       {6, 892842470, 9375, kMax, kMax, 1761646873, kMax},
   };
-  config_test::ClientFolder client;
-  auto conf = client.Make();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "family " << c.cpu << ", " << c.clock << " MHz, " << c.hours << " h");
-    conf->AutoSetWorkunitThreshold(c.cpu, c.clock, c.hours);
-    EXPECT_GE(conf->Rc5FetchWorkunitThreshold(), 0);
-    EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), c.rc5Threshold);
-    EXPECT_EQ(conf->OgrFetchWorkunitThreshold(), c.ogrThreshold);
-    EXPECT_EQ(conf->GetRc5ProducingPower(c.cpu, c.clock, c.hours), c.rc5Power);
-    EXPECT_EQ(conf->GetOgrProducingPower(c.cpu, c.clock, c.hours), c.ogrPower);
-  }
+  for (const auto& c : cases) ExpectEstimate(c);
 }
 
 TEST(WholeNumber, HalvesGoToTheEvenNeighbour) {

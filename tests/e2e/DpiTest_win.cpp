@@ -9,6 +9,7 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/RealInput.h"
+#include "tests/e2e/WizardSteps.h"
 #include "tests/support/UserDpi.h"
 
 namespace e2e {
@@ -86,10 +87,8 @@ TEST(Dpi, At144TheWizardOpensScaled) {
   ClientFolder folder("dialup-ogr-first.ini");
   UserDpi dpi(144);
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(kCmdBufWiz);
-  HWND wizard = static_cast<HWND>(program.WaitWindow(kWizardCaption));
-  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(OpenWizard(program));
+  HWND wizard = static_cast<HWND>(program.ShownWindow(kWizardCaption));
   RECT client{};
   GetClientRect(wizard, &client);
   EXPECT_EQ(client.right, MulDiv(5640, 144, 1440));

@@ -1,27 +1,59 @@
-// The controls of the two windows by ID (1000 + tab index), as the scenarios
-// use them.
+// The controls of the two windows by ID, as the scenarios use them. Each ID is
+// 1000 + the tab index the window's layout table gives the control, looked up
+// there by the control's name, so that a reordered table moves the IDs with it
+// instead of sending clicks to another control.
 #pragma once
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "toolkit/FormSpec.h"
 #include "toolkit/win32/ControlIds.h"
+#include "ui/frmBufSetLayout.h"
+#include "ui/frmMainLayout.h"
+
+namespace e2e {
+
+// The ID of the control `name` (element `index` of an indexed group). A name the
+// table does not hold stops the test program at once: every scenario would
+// drive the wrong control.
+inline int ControlIdOf(const toolkit::FormSpec& layout, std::string_view name,
+                       int index = toolkit::kNoIndex) {
+  for (const toolkit::ControlSpec& c : layout.controls) {
+    if (c.name == name && c.index == index) return toolkit::win32::ControlId(c.tab);
+  }
+  std::fprintf(stderr, "%.*s has no control %.*s(%d)\n", static_cast<int>(layout.name.size()),
+               layout.name.data(), static_cast<int>(name.size()), name.data(), index);
+  std::abort();
+}
+
+}  // namespace e2e
 
 namespace e2e::main_window {
-using toolkit::win32::ControlId;
-constexpr int kTxtId = ControlId(1);
-constexpr int kOptProject[] = {ControlId(3), ControlId(4), ControlId(5), ControlId(6)};
-constexpr int kOptNetwork[] = {ControlId(8), ControlId(9)};
-constexpr int kCmdNetwork = ControlId(10);
-constexpr int kCmdBufWiz = ControlId(11);
-constexpr int kCmdAbout = ControlId(13);  // cmdMain 2
-constexpr int kCmdWrite = ControlId(14);  // cmdMain 0
-constexpr int kCmdQuit = ControlId(15);   // cmdMain 1
-constexpr int kChkExpert = ControlId(16);
+inline int Id(std::string_view name, int index = toolkit::kNoIndex) {
+  return ControlIdOf(ui::frmMainLayout(), name, index);
+}
+inline const int kTxtId = Id("txtId");
+inline const std::array<int, 4> kOptProject{Id("optProject", 0), Id("optProject", 1),
+                                            Id("optProject", 2), Id("optProject", 3)};
+inline const std::array<int, 2> kOptNetwork{Id("optNetwork", 0), Id("optNetwork", 1)};
+inline const int kCmdNetwork = Id("cmdNetwork");
+inline const int kCmdBufWiz = Id("cmdBufWiz");
+inline const int kCmdWrite = Id("cmdMain", 0);
+inline const int kCmdQuit = Id("cmdMain", 1);
+inline const int kCmdAbout = Id("cmdMain", 2);
+inline const int kChkExpert = Id("chkExpert");
 }  // namespace e2e::main_window
 
 namespace e2e::wizard {
-using toolkit::win32::ControlId;
-constexpr int kCboCpu = ControlId(1);
-constexpr int kTxtCpu = ControlId(2);
-constexpr int kTxtWorking = ControlId(5);
-constexpr int kOk = ControlId(10);
-constexpr int kCancel = ControlId(11);
+inline int Id(std::string_view name, int index = toolkit::kNoIndex) {
+  return ControlIdOf(ui::frmBufSetLayout(), name, index);
+}
+inline const int kCboCpu = Id("cboCpu");
+inline const int kTxtCpu = Id("txtCpu");
+inline const int kTxtWorking = Id("txtWorking");
+inline const int kOk = Id("cmdBufSet", 0);
+inline const int kCancel = Id("cmdBufSet", 1);
 }  // namespace e2e::wizard

@@ -267,11 +267,13 @@ void Program::AnswerBox(int id) {
   EXPECT_TRUE(button) << "no button " << id << " on the message box";
   if (!button) return;
   auto gone = [&] { return !IsWindow(box) || !IsWindowVisible(box); };
-  // Rarely a click that reaches a box just shown is lost; a box still open
-  // after a while cannot have taken it, so the click is repeated.
+  // A click is repeated only on a box still open once the program has handled
+  // all its input: one repeated while the first is still on its way would land
+  // on the window beneath once the box closes.
   for (int attempt = 0; attempt < 3 && !gone(); ++attempt) {
     ClickAt(button);
-    WaitUntil(gone, 3000);
+    if (WaitUntil(gone)) break;
+    WaitUntilIdle(box, process_);
   }
   if (!gone()) {
     ADD_FAILURE() << "the message box stays open";

@@ -8,9 +8,10 @@
 
 namespace e2e {
 
-// Moves the pointer with an absolute input event and waits until the system
-// has it there: a click sent before could land where the pointer was.
-void MovePointer(ScreenPoint p) {
+namespace {
+
+// A mouse event at a point of the screen, in the absolute units of the virtual desktop.
+INPUT MouseAt(ScreenPoint p, DWORD buttonFlags) {
   const int x0 = GetSystemMetrics(SM_XVIRTUALSCREEN), y0 = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   INPUT in{};
@@ -18,7 +19,16 @@ void MovePointer(ScreenPoint p) {
   // Rounded up, so that scaling back to pixels lands on the pixel itself.
   in.mi.dx = static_cast<LONG>(((p.x - x0) * 65536LL + w - 1) / w);
   in.mi.dy = static_cast<LONG>(((p.y - y0) * 65536LL + h - 1) / h);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | buttonFlags;
+  return in;
+}
+
+}  // namespace
+
+// Moves the pointer with an absolute input event and waits until the system
+// has it there: a tool tip or an opened list follows the pointer.
+void MovePointer(ScreenPoint p) {
+  INPUT in = MouseAt(p, 0);
   auto there = [&] {
     POINT now{};
     GetCursorPos(&now);
@@ -34,13 +44,18 @@ void MovePointer(ScreenPoint p) {
   ADD_FAILURE() << "the pointer does not reach " << p.x << "," << p.y;
 }
 
+// The press and the release carry the point themselves. The pointer can still be
+// pulled back for a moment to where it was before: a program that is slow passes
+// on the X server's word of an earlier pointer position (a window of its own
+// opened under the pointer) only after the next move, and a button event without
+// a point of its own then lands there, on whatever the new window holds at that
+// place (seen on two cores under load: a click meant for the wizard's hours went
+// to the option lying where the wizard button had been clicked).
 void ClickScreen(ScreenPoint p, MouseButton button) {
   MovePointer(p);
   const bool left = button == MouseButton::Left;
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-  in[1].mi.dwFlags = left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+  INPUT in[2] = {MouseAt(p, left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
+                 MouseAt(p, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
   SendInput(2, in, sizeof in[0]);
 }
 

@@ -16,12 +16,12 @@
 #include "tests/e2e/Program.h"
 #include "tests/e2e/RealInput.h"
 #include "tests/e2e/Waiting.h"
+#include "tests/e2e/WizardSteps.h"
 
 namespace e2e {
 namespace {
 
 using platform::win::Narrow;
-using toolkit::win32::ControlId;
 
 // Where on the control the pointer rests.
 enum class Spot { Centre, Border, Caption, Inside };
@@ -37,11 +37,13 @@ const char* SpotName(Spot s) {
 }
 
 struct Row {
-  int tab;
   const char* name;
+  int index;  // element of an indexed group, or kNoIndex
   Spot spot;
   const char* tip;
 };
+
+constexpr int kNoIndex = toolkit::kNoIndex;
 
 constexpr const char* kIdTip = "必須項目。絶対に書くにゅ。";
 constexpr const char* kProjectTip = "おすすめは「一途にOGR」だにゅ。";
@@ -49,26 +51,26 @@ constexpr const char* kNetworkTip = "フレッツはダイアルアップ接続�
 constexpr const char* kBufWizTip = "見習いリトルウィッチは、とりあえずボタンを押すにゅ。";
 
 const Row kMainRows[] = {
-    {0, "lblId", Spot::Centre, kIdTip},
-    {1, "txtId", Spot::Centre, kIdTip},
-    {2, "fraProject", Spot::Border, kProjectTip},
-    {2, "fraProject", Spot::Caption, kProjectTip},
-    {2, "fraProject", Spot::Inside, kProjectTip},
-    {3, "optProject 0", Spot::Centre, kProjectTip},
-    {4, "optProject 1", Spot::Centre, kProjectTip},
-    {5, "optProject 2", Spot::Centre, kProjectTip},
-    {6, "optProject 3", Spot::Centre, kProjectTip},
-    {7, "fraNetwork", Spot::Border, kNetworkTip},
-    {7, "fraNetwork", Spot::Caption, kNetworkTip},
-    {7, "fraNetwork", Spot::Inside, kNetworkTip},
-    {8, "optNetwork 0", Spot::Centre, kNetworkTip},
-    {9, "optNetwork 1", Spot::Centre, kNetworkTip},
-    {10, "cmdNetwork", Spot::Centre, kNetworkTip},
-    {11, "cmdBufWiz", Spot::Centre, kBufWizTip},
-    {13, "cmdMain 2", Spot::Centre, "読むにゅ。"},
-    {14, "cmdMain 0", Spot::Centre, "これでいくにゅ。"},
-    {15, "cmdMain 1", Spot::Centre, "やっぱやめたにゅ。"},
-    {16, "chkExpert", Spot::Centre, "己を知らぬものはチェックしちゃダメにゅ。"},
+    {"lblId", kNoIndex, Spot::Centre, kIdTip},
+    {"txtId", kNoIndex, Spot::Centre, kIdTip},
+    {"fraProject", kNoIndex, Spot::Border, kProjectTip},
+    {"fraProject", kNoIndex, Spot::Caption, kProjectTip},
+    {"fraProject", kNoIndex, Spot::Inside, kProjectTip},
+    {"optProject", 0, Spot::Centre, kProjectTip},
+    {"optProject", 1, Spot::Centre, kProjectTip},
+    {"optProject", 2, Spot::Centre, kProjectTip},
+    {"optProject", 3, Spot::Centre, kProjectTip},
+    {"fraNetwork", kNoIndex, Spot::Border, kNetworkTip},
+    {"fraNetwork", kNoIndex, Spot::Caption, kNetworkTip},
+    {"fraNetwork", kNoIndex, Spot::Inside, kNetworkTip},
+    {"optNetwork", 0, Spot::Centre, kNetworkTip},
+    {"optNetwork", 1, Spot::Centre, kNetworkTip},
+    {"cmdNetwork", kNoIndex, Spot::Centre, kNetworkTip},
+    {"cmdBufWiz", kNoIndex, Spot::Centre, kBufWizTip},
+    {"cmdMain", 2, Spot::Centre, "読むにゅ。"},
+    {"cmdMain", 0, Spot::Centre, "これでいくにゅ。"},
+    {"cmdMain", 1, Spot::Centre, "やっぱやめたにゅ。"},
+    {"chkExpert", kNoIndex, Spot::Centre, "己を知らぬものはチェックしちゃダメにゅ。"},
 };
 
 constexpr const char* kCpuTip = "見栄張っちゃダメにゅ。";
@@ -76,22 +78,22 @@ constexpr const char* kWorkingTip = "適当で良いにゅ。ちょっと多め�
 constexpr const char* kOmakeTip = "どっちも嫌いにゅ。";
 
 const Row kWizardRows[] = {
-    {0, "fraCpu", Spot::Border, kCpuTip},
-    {0, "fraCpu", Spot::Caption, kCpuTip},
-    {0, "fraCpu", Spot::Inside, kCpuTip},
-    {1, "cboCpu", Spot::Centre, kCpuTip},
-    {2, "txtCpu", Spot::Centre, kCpuTip},
-    {3, "lblCpu", Spot::Centre, kCpuTip},
-    {4, "lblWorking 0", Spot::Centre, kWorkingTip},
-    {5, "txtWorking", Spot::Centre, kWorkingTip},
-    {6, "lblWorking 1", Spot::Centre, kWorkingTip},
-    {7, "fraOmake", Spot::Border, kOmakeTip},
-    {7, "fraOmake", Spot::Caption, kOmakeTip},
-    {7, "fraOmake", Spot::Inside, kOmakeTip},
-    {8, "optOmake 0", Spot::Centre, kOmakeTip},
-    {9, "optOmake 1", Spot::Centre, kOmakeTip},
-    {10, "cmdBufSet 0", Spot::Centre, "これでいくにゅ。"},
-    {11, "cmdBufSet 1", Spot::Centre, "やっぱやめるにゅ。"},
+    {"fraCpu", kNoIndex, Spot::Border, kCpuTip},
+    {"fraCpu", kNoIndex, Spot::Caption, kCpuTip},
+    {"fraCpu", kNoIndex, Spot::Inside, kCpuTip},
+    {"cboCpu", kNoIndex, Spot::Centre, kCpuTip},
+    {"txtCpu", kNoIndex, Spot::Centre, kCpuTip},
+    {"lblCpu", kNoIndex, Spot::Centre, kCpuTip},
+    {"lblWorking", 0, Spot::Centre, kWorkingTip},
+    {"txtWorking", kNoIndex, Spot::Centre, kWorkingTip},
+    {"lblWorking", 1, Spot::Centre, kWorkingTip},
+    {"fraOmake", kNoIndex, Spot::Border, kOmakeTip},
+    {"fraOmake", kNoIndex, Spot::Caption, kOmakeTip},
+    {"fraOmake", kNoIndex, Spot::Inside, kOmakeTip},
+    {"optOmake", 0, Spot::Centre, kOmakeTip},
+    {"optOmake", 1, Spot::Centre, kOmakeTip},
+    {"cmdBufSet", 0, Spot::Centre, "これでいくにゅ。"},
+    {"cmdBufSet", 1, Spot::Centre, "やっぱやめるにゅ。"},
 };
 
 HWND H(WindowHandle h) { return static_cast<HWND>(h); }
@@ -160,11 +162,15 @@ void PointerAway(HWND window) {
     ADD_FAILURE() << "a tip stays after the pointer left";
 }
 
-void ExpectTips(HWND window, const Row* rows, size_t count, const char* what) {
+void ExpectTips(HWND window, const toolkit::FormSpec& layout, const Row* rows, size_t count,
+                const char* what) {
   for (size_t i = 0; i < count; ++i) {
     const Row& row = rows[i];
-    SCOPED_TRACE(std::string(what) + " " + row.name + " at its " + SpotName(row.spot));
-    HWND control = GetDlgItem(window, ControlId(row.tab));
+    const int id = ControlIdOf(layout, row.name, row.index);
+    SCOPED_TRACE(std::string(what) + " " + row.name +
+                 (row.index == kNoIndex ? std::string() : " " + std::to_string(row.index)) +
+                 " at its " + SpotName(row.spot));
+    HWND control = GetDlgItem(window, id);
     ASSERT_NE(control, nullptr);
     const ScreenPoint p = PointOn(control, row.spot);
     if (row.spot != Spot::Centre) {
@@ -180,7 +186,7 @@ void ExpectTips(HWND window, const Row* rows, size_t count, const char* what) {
     if (!appeared) {
       ADD_FAILURE() << "no tip \"" << row.tip << "\"; shown: "
                     << (shown.empty() ? std::string("none") : shown.front());
-      Program::Screenshot(std::string("failed-tip-") + what + "-" + std::to_string(row.tab) +
+      Program::Screenshot(std::string("failed-tip-") + what + "-" + std::to_string(id) +
                           "-" + SpotName(row.spot));
     }
   }
@@ -192,7 +198,7 @@ TEST(ToolTips, EveryControlOfTheMainWindowShowsItsTip) {
   Program program(folder);
   HWND window = H(program.WaitWindow(kMainCaption));
   ASSERT_NE(window, nullptr);
-  ExpectTips(window, kMainRows, std::size(kMainRows), "main");
+  ExpectTips(window, ui::frmMainLayout(), kMainRows, std::size(kMainRows), "main");
 }
 
 TEST(ToolTips, DisabledButtonsShowTheirTips) {
@@ -203,21 +209,19 @@ TEST(ToolTips, DisabledButtonsShowTheirTips) {
   ASSERT_FALSE(program.Enabled(main_window::kCmdNetwork));
   ASSERT_FALSE(program.Enabled(main_window::kCmdBufWiz));
   const Row rows[] = {
-      {10, "cmdNetwork", Spot::Centre, kNetworkTip},
-      {11, "cmdBufWiz", Spot::Centre, kBufWizTip},
-      {7, "fraNetwork", Spot::Inside, kNetworkTip},
+      {"cmdNetwork", kNoIndex, Spot::Centre, kNetworkTip},
+      {"cmdBufWiz", kNoIndex, Spot::Centre, kBufWizTip},
+      {"fraNetwork", kNoIndex, Spot::Inside, kNetworkTip},
   };
-  ExpectTips(window, rows, std::size(rows), "disabled");
+  ExpectTips(window, ui::frmMainLayout(), rows, std::size(rows), "disabled");
 }
 
 TEST(ToolTips, EveryControlOfTheWizardShowsItsTip) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(main_window::kCmdBufWiz);
-  HWND wizard = H(program.WaitWindow(kWizardCaption));
-  ASSERT_NE(wizard, nullptr);
-  ExpectTips(wizard, kWizardRows, std::size(kWizardRows), "wizard");
+  ASSERT_TRUE(OpenWizard(program));
+  HWND wizard = H(program.ShownWindow(kWizardCaption));
+  ExpectTips(wizard, ui::frmBufSetLayout(), kWizardRows, std::size(kWizardRows), "wizard");
 }
 
 }  // namespace

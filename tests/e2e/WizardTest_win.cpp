@@ -7,28 +7,14 @@
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/e2e/WizardSteps.h"
 
 namespace e2e {
 namespace {
 
-// The main window shows, and its button opens the wizard over it.
-bool OpenWizard(Program& program) {
-  if (!program.WaitWindow(kMainCaption)) return false;
-  program.Click(main_window::kCmdBufWiz);
-  return program.WaitWindow(kWizardCaption) != nullptr;
-}
-
-// Once the wizard has closed, the main window takes input again with the focus
-// back on the button that opened the wizard.
-bool BackInTheMainWindow(Program& program) {
-  if (!program.WaitWindow(kMainCaption)) return false;
-  return WaitUntil([&] { return program.FocusedId() == main_window::kCmdBufWiz; });
-}
-
 // Cancel closes the wizard, and the main window's quit button ends the program.
 void CancelThenQuit(Program& program) {
   program.Click(wizard::kCancel);
-  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
   ASSERT_TRUE(BackInTheMainWindow(program));
   program.Click(main_window::kCmdQuit);
   EXPECT_TRUE(program.WaitExit());
@@ -127,7 +113,6 @@ TEST(Wizard, EnterAndEscWithTheListOpenOnlyCloseIt) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
   ASSERT_TRUE(OpenWizard(program));
-  ASSERT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
   // The opened list picks whatever entry lies under the pointer.
   program.MovePointerAway();
 
@@ -163,10 +148,8 @@ TEST(Wizard, EnterAndEscWithTheListOpenOnlyCloseIt) {
 TEST(Wizard, TheMainWindowTakesNoClicksMeanwhile) {
   ClientFolder folder("dialup-ogr-first.ini");
   Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  ASSERT_TRUE(OpenWizard(program));
   WindowHandle main = program.ShownWindow(kMainCaption);
-  program.Click(main_window::kCmdBufWiz);
-  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
 
   // The quit button of the main window shows below the dialog.
   program.ClickAt(Program::ControlOf(main, main_window::kCmdQuit));

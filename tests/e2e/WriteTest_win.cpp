@@ -9,6 +9,7 @@
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/e2e/WizardSteps.h"
 
 namespace e2e {
 
@@ -98,45 +99,40 @@ TEST(Write, ExpertWriteTouchesTheProjectKeysOnly) {
   EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.expert.ini"));
 }
 
-TEST(Write, AfterTheWizardNoQuestionAndTheEstimateIsWritten) {
-  ClientFolder folder("dialup-ogr-first.ini");
-  Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(kCmdBufWiz);
-  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
-  Program::Screenshot("buffer-wizard");
-  program.Click(wizard::kOk);
-  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdBufWiz; }))
-      << "the focus goes back where it was";
-  program.Click(kCmdWrite);
-  ExpectSuccessAndEnd(program);
-  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.wizard.ini"));
-}
-
-TEST(Write, TheWizardEstimatesFromTheEntriesChosen) {
-  ClientFolder folder("dialup-ogr-first.ini");
-  Program program(folder);
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  program.Click(kCmdBufWiz);
-  ASSERT_NE(program.WaitWindow(kWizardCaption), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kCboCpu; }));
-  program.PressKey(key::kDown);  // from entry 5 to "AMD Athlon, Duron"
-  EXPECT_TRUE(WaitUntil([&] { return program.Text(wizard::kCboCpu) == "AMD Athlon, Duron"; }));
-  program.Retype(wizard::kTxtCpu, "1000");
-  program.Retype(wizard::kTxtWorking, "24");
-  program.Click(wizard::kOk);
-  EXPECT_TRUE(WaitUntil([&] { return program.ShownWindow(kWizardCaption) == nullptr; }));
-
-  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdBufWiz; }));
-  program.Click(kCmdWrite);
-  ExpectSuccessAndEnd(program);
-  // RC5 1950 and OGR 10 estimated; OGR comes first, so only its threshold is kept.
-  EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.athlon.ini"));
+// After OK in the wizard the write asks nothing and writes the estimate of the
+// entries the wizard held.
+TEST(Write, AfterTheWizardNoQuestionAndItsEstimateIsWritten) {
+  struct Row {
+    const char* name;
+    std::function<void(Program&)> enter;  // entries changed in the wizard before OK
+    const char* written;
+  };
+  const Row rows[] = {
+      {"the entries it opens with",
+       [](Program&) { Program::Screenshot("buffer-wizard"); },
+       "written/dialup-ogr-first.wizard.ini"},
+      // RC5 1950 and OGR 10 estimated; OGR comes first, so only its threshold is kept.
+      {"entries chosen",
+       [](Program& p) {
+         p.PressKey(key::kDown);  // from entry 5 to "AMD Athlon, Duron"
+         EXPECT_TRUE(WaitUntil([&] { return p.Text(wizard::kCboCpu) == "AMD Athlon, Duron"; }));
+         p.Retype(wizard::kTxtCpu, "1000");
+         p.Retype(wizard::kTxtWorking, "24");
+       },
+       "written/dialup-ogr-first.athlon.ini"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("dialup-ogr-first.ini");
+    Program program(folder);
+    ASSERT_TRUE(OpenWizard(program));
+    row.enter(program);
+    program.Click(wizard::kOk);
+    ASSERT_TRUE(BackInTheMainWindow(program)) << "the focus goes back where it was";
+    program.Click(kCmdWrite);
+    ExpectSuccessAndEnd(program);
+    EXPECT_EQ(folder.IniBytes(), Fixture(row.written));
+  }
 }
 
 TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {

@@ -13,12 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "config/clsVrelkConf.h"
+#include "platform/files/FileStore.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/config/ConfigTestSupport.h"
 #include "tests/faults/LeftoverFiles.h"
@@ -88,6 +91,24 @@ TEST(OrdinaryUser, ReadOnlyFolderIsLeftAlone) {
   fs::permissions(client.folder().path(), fs::perms::owner_read | fs::perms::owner_exec);
   ExpectRefusedAndUntouched(client, platform::FailureCause::FolderRefusesNewFiles);
   fs::permissions(client.folder().path(), fs::perms::owner_all);
+}
+
+// A folder this user may write in but not read: the file can be replaced, but
+// the folder cannot be opened to make the new name durable, and a save that
+// may not survive a crash is not told as a success.
+TEST(OrdinaryUser, AFolderThatCannotBeFlushedIsNoSuccess) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder modes; fault_tests_as_user runs this";
+  config_test::ClientFolder client;
+  client.PutIni(kOld);
+  const fs::path file = client.folder() / "vrelk.ini";
+  fs::permissions(client.folder().path(), fs::perms::owner_write | fs::perms::owner_exec);
+  const platform::Status saved = ProfileWrite(file);
+  fs::permissions(client.folder().path(), fs::perms::owner_all);
+  EXPECT_FALSE(saved.ok()) << "told as a success";
+  EXPECT_FALSE(saved.detail.empty()) << "no reason given";
+  EXPECT_NE(client.Ini().find("id=new@example.jp\r\n"), std::string::npos)
+      << "the folder let the file be replaced";
+  EXPECT_TRUE(faults::OurTemporaries(file).empty());
 }
 
 TEST(Root, ImmutableFileIsLeftAlone) {
@@ -272,26 +293,71 @@ TEST(Root, FullDiskLeavesTheOldFile) {
   ExpectRefusedAndUntouched(client, platform::FailureCause::DiskFull);
 }
 
-// A hard-linked file is rewritten in place; when the disk fills up half way
-// through, the old bytes go back under both names before the failure is told.
-TEST(Root, FullDiskDuringAnInPlaceWritePutsTheOldBytesBack) {
+// A name busy for a moment (here a file mounted over it; on Windows a scanner
+// holding it): the replacement tries again and goes through, instead of
+// refusing at once.
+TEST(Root, ANameBusyForAMomentIsReplacedOnceFree) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
   test_support::TempFolder folder;
-  SmallDisk disk(folder.path());
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = kOld + "[notes]\r\n" + std::string(16000, ';') + "\r\n";
-  test_support::PutFile(file, old);
-  fs::create_hard_link(file, folder / "second-name.ini");
-
-  platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
-  ASSERT_TRUE(profile.Write("notes", "long", std::string(60000, 'x')).ok());
-  const platform::Status saved = profile.Save();
-  EXPECT_EQ(saved.cause, platform::FailureCause::DiskFull) << saved.detail;
-  EXPECT_EQ(test_support::TakeFile(file), old);
-  EXPECT_EQ(test_support::TakeFile(folder / "second-name.ini"), old);
-  EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
+  const fs::path cover = folder / "cover.ini";
+  test_support::PutFile(file, kOld);
+  test_support::PutFile(cover, "[cover]\r\n");
+  if (mount(cover.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "bind mounts are not permitted here";
+  const std::string kNew = "[parameters]\r\nid=new@example.jp\r\n";
+  std::thread freeing;
+  const platform::ContentSource source = [&](const platform::ByteSink& sink) {
+    sink(kNew);
+    // Freed 100 ms after the save has its contents, when it first tries the name.
+    if (!freeing.joinable()) {
+      freeing = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        umount2(file.c_str(), MNT_DETACH);
+      });
+    }
+  };
+  const platform::Status saved = platform::ReplaceFileAtomically(file.string(), source);
+  if (freeing.joinable()) freeing.join();
+  umount2(file.c_str(), MNT_DETACH);  // should the save not have asked for its contents
+  EXPECT_TRUE(saved.ok()) << saved.detail;
+  EXPECT_EQ(test_support::TakeFile(file), kNew);
+  EXPECT_EQ(test_support::TakeFile(cover), "[cover]\r\n");
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
+}
+
+// A hard-linked file is rewritten in place; when the disk fills up half way
+// through, the old bytes go back under both names before the failure is told:
+// every byte the write went over, not only the old length.
+TEST(Root, FullDiskDuringAnInPlaceWritePutsTheOldBytesBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  struct Row {
+    const char* name;
+    const char* section;  // where the long new key goes
+  };
+  const Row rows[] = {
+      {"growth at the end", "notes"},
+      {"a change early in the file, moving every byte after it", "misc"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test_support::TempFolder folder;
+    SmallDisk disk(folder.path());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const fs::path file = folder / "vrelk.ini";
+    const std::string old = kOld + "[notes]\r\n" + std::string(16000, ';') + "\r\n";
+    test_support::PutFile(file, old);
+    fs::create_hard_link(file, folder / "second-name.ini");
+
+    platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
+    ASSERT_TRUE(profile.Write(row.section, "long", std::string(60000, 'x')).ok());
+    const platform::Status saved = profile.Save();
+    EXPECT_EQ(saved.cause, platform::FailureCause::DiskFull) << saved.detail;
+    EXPECT_EQ(test_support::TakeFile(file), old);
+    EXPECT_EQ(test_support::TakeFile(folder / "second-name.ini"), old);
+    EXPECT_FALSE(fs::exists(faults::RollbackCopy(file)));
+    EXPECT_TRUE(faults::OurTemporaries(file).empty());
+  }
 }
 
 TEST(SymbolicLink, SaveWritesThroughAndKeepsTheLink) {

@@ -1,7 +1,9 @@
 // The application object's single-instance token and the directory lookup.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/app/Application.h"
@@ -25,6 +27,42 @@ TEST(Application, OneTokenHolderAtATime) {
   EXPECT_FALSE(later->PrevInstance());
   EXPECT_EQ(later->Path(), "C:\\client");
 }
+
+#ifndef _WIN32
+// The token is a lock file in the user's runtime folder: it goes when its holder
+// lets the token go, so that no run leaves one behind.
+TEST(Application, TheTokensLockFileGoesWithItsHolder) {
+  TempFolder runtime;
+  const char* was = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = was ? was : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  const auto lockFiles = [&] {
+    return std::distance(std::filesystem::directory_iterator(runtime.path()),
+                         std::filesystem::directory_iterator());
+  };
+  {
+    auto first = platform::MakeApplicationAt("/client", "rozazidi-token");
+    EXPECT_FALSE(first->PrevInstance());
+    EXPECT_EQ(lockFiles(), 1);
+    auto second = platform::MakeApplicationAt("/client", "rozazidi-token");
+    EXPECT_TRUE(second->PrevInstance());
+    second.reset();  // refused: it holds nothing and removes nothing
+    EXPECT_EQ(lockFiles(), 1);
+    auto third = platform::MakeApplicationAt("/client", "rozazidi-token");
+    EXPECT_TRUE(third->PrevInstance());
+  }
+  EXPECT_EQ(lockFiles(), 0);
+  auto later = platform::MakeApplicationAt("/client", "rozazidi-token");
+  EXPECT_FALSE(later->PrevInstance());
+  later.reset();
+  EXPECT_EQ(lockFiles(), 0);
+  if (was) {
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+#endif
 
 TEST(Application, SystemPathIsTheExecutablesFolder) {
   auto app = platform::MakeSystemApplication();

@@ -215,6 +215,9 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
   ExpectUntouchedLinesKept(made.file, oursBytes, Written(made.operations));
 }
 
+// Enough cases that files in the system's layout cannot all be missing by chance.
+constexpr std::uint64_t kCasesForLayoutCheck = 50;
+
 // The runs under other code pages name the one their locale must give.
 TEST(ScaleDifferential, RunsUnderTheExpectedCodePage) {
   EXPECT_EQ(platform::AnsiCodePageNumber(), EnvNumber("ROZAZIDI_ANSI_CODE_PAGE", 932));
@@ -232,6 +235,13 @@ TEST(ScaleDifferential, RandomFilesAgreeWithTheSystem) {
   std::printf("%llu cases from seed %llu, %d compared byte for byte\n",
               static_cast<unsigned long long>(cases), static_cast<unsigned long long>(first),
               byteIdentical);
+  // About a third of the files come in the system's own layout (fewer under a
+  // code page that rewrites many of their characters: 9 of the first 300 under
+  // 949); with this many cases none would mean that the generator no longer
+  // makes them, and the strictest comparison would silently stop running.
+  if (!HasFailure() && cases >= kCasesForLayoutCheck) {
+    EXPECT_GT(byteIdentical, 0) << "no file was in the system's layout";
+  }
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST(WriteFailure, AClientFolderGoneSinceStartIsReportedAndNotMadeAgain) {
   std::filesystem::remove_all(p.folder().path());
   p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
   p.Play({input::Click("cmdMain", 0)});
-  // Named as such once the file store tells a missing folder from other refusals.
-  ExpectFailureNaming(p, {FailureCause::FolderMissing, FailureCause::Other});
+  // Named as a missing folder, not as a refusal: the user must make the folder again.
+  ExpectFailureNaming(p, {FailureCause::FolderMissing});
   EXPECT_TRUE(p.form().shown());
   EXPECT_FALSE(std::filesystem::exists(p.folder().path()));
 }

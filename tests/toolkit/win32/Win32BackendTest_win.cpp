@@ -297,9 +297,14 @@ TEST(Win32Backend, AFailedCheckSwallowsTheClickAndKeepsTheFocus) {
     key[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
     SendInput(2, key, sizeof key[0]);
     typed = e2e::WaitUntil([&] {
+      // Asked with a deadline: should the window's thread no longer take
+      // messages, the test fails instead of waiting for ever.
       wchar_t text[16]{};
-      GetWindowTextW(GetDlgItem(window, ControlId(1)), text, 16);
-      return std::wstring(text) == L"名";
+      DWORD_PTR length = 0;
+      return SendMessageTimeoutW(GetDlgItem(window, ControlId(1)), WM_GETTEXT, 16,
+                                 reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
+                                 &length) != 0 &&
+             std::wstring(text) == L"名";
     });
     click(GetDlgItem(window, ControlId(7)));  // passes now
     e2e::WaitUntilIdle(window);
