@@ -51,12 +51,12 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
-  keptCopies_ = file.keptCopies();
+  keptCopies_.insert(keptCopies_.end(), file.keptCopies().begin(), file.keptCopies().end());
   // What the window shows of a file it could not read is the defaults; writing
   // them would replace settings the user never saw.
   if (!file.loadStatus().ok()) {
     loadStatus_ = Status::Failed(platform::FailureCause::UnreadableAtStart,
-                                 file.loadStatus().detail);
+                                 file.loadStatus().detail, file.loadStatus().file);
   }
   auto text = [&](const Key& key, std::string_view fallback) {
     return file.ReadText(key.section, key.name, fallback);
