@@ -208,6 +208,25 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// The full path of an open file as the system resolved it, links followed;
+// empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                           VOLUME_NAME_DOS);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                       VOLUME_NAME_DOS);
+  }
+  if (length == 0 || length >= final.size()) return {};
+  final.resize(length);
+  // The \\?\ prefix is not for the folder walks and messages below.
+  if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + final.substr(8);
+  if (final.rfind(L"\\\\?\\", 0) == 0) return final.substr(4);
+  return final;
+}
+
 // The file a path names, as a full path (ReplaceFileW under Wine refuses
 // relative ones), through symbolic links, with the letter case of the name as
 // it is on the disk.
@@ -222,24 +241,8 @@ std::wstring TargetOf(const std::string& path) {
   HandleFile file(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.ok()) return wide;
-  std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
-                                           static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-  if (length >= final.size()) {
-    final.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
-                                       VOLUME_NAME_DOS);
-  }
-  if (length > 0 && length < final.size()) {
-    final.resize(length);
-    // The \\?\ prefix is not for the folder walks and messages below.
-    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-      final = L"\\\\" + final.substr(8);
-    } else if (final.rfind(L"\\\\?\\", 0) == 0) {
-      final = final.substr(4);
-    }
-    wide = final;
-  }
+  const std::wstring final = FinalPathOf(file.get());
+  if (!final.empty()) wide = final;
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW(wide.c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
@@ -281,10 +284,29 @@ bool IdentityOf(HANDLE handle, files::FileIdentity& identity, DWORD& attributes)
   return true;
 }
 
+// True when the open file is the one under path itself, not one reached
+// through a link: under Wine a host's symbolic link shows as a plain file and
+// is followed whatever the flags, but the file's final path gives it away.
+bool UnderItsOwnName(HANDLE file, const std::wstring& path) {
+  HandleFile folder(CreateFileW(FolderOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const std::wstring folderPath = folder.ok() ? FinalPathOf(folder.get()) : L"";
+  const std::wstring expected = folderPath + L"\\" + NameOf(path);
+  const std::wstring final = FinalPathOf(file);
+  return !folderPath.empty() &&
+         CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
 // A plain file opened as itself (a link or junction is opened, never
 // followed); closed at once when it is anything else. error is the system's
 // reason when it could not be opened, 0 when it is not a plain file.
 HandleFile OpenPlain(const std::wstring& path, DWORD access, DWORD share, DWORD& error) {
+  // Looked at first, so that a folder or a link is never opened at all.
+  const DWORD named = GetFileAttributesW(path.c_str());
+  error = named == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+  if (named == INVALID_FILE_ATTRIBUTES || (named & kNotPlain) != 0)
+    return HandleFile(INVALID_HANDLE_VALUE);
   HandleFile file(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   error = file.ok() ? 0 : GetLastError();
@@ -292,7 +314,7 @@ HandleFile OpenPlain(const std::wstring& path, DWORD access, DWORD share, DWORD&
   DWORD attributes = 0;
   if (file.ok() && (GetFileType(file.get()) != FILE_TYPE_DISK ||
                     !IdentityOf(file.get(), identity, attributes) ||
-                    (attributes & kNotPlain) != 0)) {
+                    (attributes & kNotPlain) != 0 || !UnderItsOwnName(file.get(), path))) {
     return HandleFile(INVALID_HANDLE_VALUE);
   }
   return file;

@@ -5,7 +5,9 @@
 // the file. And names of ours taken by something that is not ours.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,7 +17,14 @@
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "platform/profile/ProfileFile.h"
+#include "tests/support/SymbolicLink.h"
 #include "tests/support/TempFolder.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -78,6 +87,8 @@ struct RecoveryCase {
 };
 
 const std::size_t kOldLength = 3000;
+const std::string kOld = "[a]\r\nk=old\r\n";
+const std::string kNew = "[a]\r\nk=new\r\nz=1\r\n";
 
 void Nothing(const fs::path&, const fs::path&, const std::string&) {}
 
@@ -201,5 +212,171 @@ TEST(Recovery, OldBytesOfAFileRemovedSinceAreKept) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(folder / platform::temp_name::Rollback("vrelk.ini")));
 }
+
+// Something that is not ours, made under a name of ours by a row.
+struct Stranger {
+  const char* name;
+  // False when it cannot be made here (the row is then skipped).
+  std::function<bool(const fs::path& at, const fs::path& outside)> make;
+  // It and what it points to, as they were.
+  std::function<void(const fs::path& at, const fs::path& outside)> expectAsItWas;
+  bool onlyAtTheRollbackName;
+};
+
+const std::string kPrecious = "[precious]\r\nkeep=me\r\n";
+
+bool LinkToFileOutside(const fs::path& at, const fs::path& outside) {
+  PutFile(outside / "target.ini", kPrecious);
+  return test_support::MakeSymbolicLink(outside / "target.ini", at);
+}
+
+void ExpectLinkToFileOutside(const fs::path& at, const fs::path& outside) {
+  EXPECT_EQ(TakeFile(outside / "target.ini"), kPrecious);
+  EXPECT_EQ(TakeFile(at), kPrecious) << "the link is gone";
+}
+
+bool LinkToFolderOutside(const fs::path& at, const fs::path& outside) {
+  fs::create_directory(outside / "folder");
+  PutFile(outside / "folder" / "inner.ini", kPrecious);
+  return test_support::MakeSymbolicLink(outside / "folder", at);
+}
+
+void ExpectLinkToFolderOutside(const fs::path& at, const fs::path& outside) {
+  EXPECT_EQ(TakeFile(outside / "folder" / "inner.ini"), kPrecious);
+  EXPECT_EQ(TakeFile(at / "inner.ini"), kPrecious) << "the link is gone";
+}
+
+bool Folder(const fs::path& at, const fs::path&) {
+  fs::create_directory(at);
+  PutFile(at / "inner.ini", kPrecious);
+  return true;
+}
+
+void ExpectFolder(const fs::path& at, const fs::path&) {
+  EXPECT_TRUE(fs::is_directory(at));
+  EXPECT_EQ(TakeFile(at / "inner.ini"), kPrecious);
+}
+
+bool UsersOwnFile(const fs::path& at, const fs::path&) {
+  PutFile(at, kPrecious);
+  return true;
+}
+
+void ExpectUsersOwnFile(const fs::path& at, const fs::path&) { EXPECT_EQ(TakeFile(at), kPrecious); }
+
+// A start, a save, a save in place, another start: what is not ours stays
+// as it is; a save that needs the name it holds fails, naming it.
+TEST(NamesOfOurs, WhatIsNotOursIsNeverFollowedNorDeleted) {
+  const Stranger strangers[] = {
+      {"a symbolic link to a file outside the folder", LinkToFileOutside, ExpectLinkToFileOutside,
+       false},
+      {"a symbolic link to a folder outside", LinkToFolderOutside, ExpectLinkToFolderOutside,
+       false},
+      {"a folder", Folder, ExpectFolder, false},
+      {"a file of the user's", UsersOwnFile, ExpectUsersOwnFile, true},
+  };
+  const std::string rollback = platform::temp_name::Rollback("vrelk.ini");
+  const std::string names[] = {
+      rollback,
+      platform::temp_name::Make("vrelk.ini", 0x0badc0de),
+      platform::temp_name::MakeBackup("vrelk.ini", 0x0badc0de),
+      platform::temp_name::MakeRollbackStaging("vrelk.ini", 0x0badc0de),
+  };
+  for (const auto& stranger : strangers) {
+    for (const std::string& name : names) {
+      if (stranger.onlyAtTheRollbackName && name != rollback) continue;
+      SCOPED_TRACE(std::string(stranger.name) + " named " + name);
+      TempFolder folder;
+      const fs::path client = folder / "client";
+      const fs::path outside = folder / "outside";
+      fs::create_directory(client);
+      fs::create_directory(outside);
+      const fs::path file = client / "vrelk.ini";
+      const fs::path at = client / name;
+      PutFile(file, kOld);
+      if (!stranger.make(at, outside)) {
+        ADD_FAILURE() << "cannot be made here";
+        continue;
+      }
+      const platform::ProfileFile first = platform::ProfileFile::Load(ProgramPath(file));
+      EXPECT_TRUE(first.loadStatus().ok()) << first.loadStatus().detail;
+      const platform::Status swapped = platform::ReplaceFileAtomically(ProgramPath(file), kNew);
+      EXPECT_TRUE(swapped.ok()) << swapped.detail;
+      fs::create_hard_link(file, client / "other-name.ini");  // in place from now on
+      const platform::Status inPlace = platform::ReplaceFileAtomically(ProgramPath(file), kOld);
+      if (name == rollback) {
+        EXPECT_EQ(inPlace.cause, FailureCause::NameTaken) << inPlace.detail;
+        EXPECT_EQ(fs::u8path(inPlace.file), at);
+        EXPECT_EQ(TakeFile(file), kNew);
+      } else {
+        EXPECT_TRUE(inPlace.ok()) << inPlace.detail;
+        EXPECT_EQ(TakeFile(file), kOld);
+      }
+      const platform::ProfileFile again = platform::ProfileFile::Load(ProgramPath(file));
+      EXPECT_TRUE(again.loadStatus().ok()) << again.loadStatus().detail;
+      EXPECT_TRUE(again.keptCopies().empty());
+      stranger.expectAsItWas(at, outside);
+    }
+  }
+}
+
+#ifndef _WIN32
+
+// A FIFO under each name of ours: nothing waits on it, nothing deletes it.
+// The start and the saves run apart, under a deadline; one that hangs is
+// released by a writer opening the FIFO.
+TEST(NamesOfOurs, AFifoIsNeverOpenedToWaitOnIt) {
+  const std::string names[] = {
+      platform::temp_name::Rollback("vrelk.ini"),
+      platform::temp_name::Make("vrelk.ini", 0x0badc0de),
+      platform::temp_name::MakeBackup("vrelk.ini", 0x0badc0de),
+      platform::temp_name::MakeRollbackStaging("vrelk.ini", 0x0badc0de),
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    const fs::path fifo = folder / name;
+    PutFile(file, kOld);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto run = std::async(std::launch::async, [&] {
+      const bool loaded = platform::ProfileFile::Load(file.string()).loadStatus().ok();
+      const bool saved = platform::ReplaceFileAtomically(file.string(), kNew).ok();
+      return loaded && saved;
+    });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the start or the save waits on the FIFO";
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      run.wait();
+      if (writer >= 0) close(writer);
+      continue;
+    }
+    EXPECT_TRUE(run.get());
+    struct stat info {};
+    EXPECT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  }
+}
+
+// Names of ours in another letter case are other names here: a user's files.
+TEST(NamesOfOurs, OtherLetterCaseIsAnotherNameNatively) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, kOld);
+  const fs::path strangers[] = {
+      folder / "vrelk.ini.ROZAZIDI-ROLLBACK",
+      folder / "vrelk.ini.rozazidi-0BADC0DE.tmp",
+      folder / "Vrelk.ini.rozazidi-0badc0de.bak",
+      folder / "vrelk.ini.rozazidi-rollback.rozazidi-0badc0de.TMP",
+  };
+  for (const auto& path : strangers) PutFile(path, kPrecious);
+  EXPECT_TRUE(platform::ProfileFile::Load(file.string()).loadStatus().ok());
+  EXPECT_TRUE(platform::ReplaceFileAtomically(file.string(), kNew).ok());
+  fs::create_hard_link(file, folder / "other-name.ini");
+  EXPECT_TRUE(platform::ReplaceFileAtomically(file.string(), kOld).ok());
+  for (const auto& path : strangers) EXPECT_EQ(TakeFile(path), kPrecious) << path;
+}
+
+#endif
 
 }  // namespace
