@@ -118,17 +118,17 @@ std::uint64_t Checksum(std::string_view bytes) {
 
 Status RewriteInPlace(OpenFile& target, const FileIdentity& identity, RollbackSlot& slot,
                       const ContentSource& contents) {
-  std::string oldBytes;
-  Status read = ReadAll(target, oldBytes);
-  if (!read.ok()) return read;
-  // The new bytes go into the copy too, so that recovery can tell a file the
-  // crash left from one another program wrote since.
-  const std::string newBytes = Gathered(contents);
-
+  // The copy is made first: until its header is written it is not whole (an
+  // empty file, or zeros where the header goes), and recovery removes it.
   std::unique_ptr<OpenFile> copy;
   Status made = slot.Create(copy);
   if (!made.ok()) return made;
-  Status saved = WriteWhole(*copy, 0, std::string(kRollbackHeaderSize, '\0'));
+  std::string oldBytes;
+  Status saved = ReadAll(target, oldBytes);
+  // The new bytes go into the copy too, so that recovery can tell a file the
+  // crash left from one another program wrote since.
+  const std::string newBytes = saved.ok() ? Gathered(contents) : std::string();
+  if (saved.ok()) saved = WriteWhole(*copy, 0, std::string(kRollbackHeaderSize, '\0'));
   if (saved.ok()) saved = WriteWhole(*copy, kRollbackHeaderSize, oldBytes);
   if (saved.ok()) saved = WriteWhole(*copy, kRollbackHeaderSize + oldBytes.size(), newBytes);
   if (saved.ok()) saved = copy->Flush();
