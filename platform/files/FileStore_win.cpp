@@ -357,8 +357,6 @@ std::wstring KeptCopyName(const std::wstring& folder, const std::wstring& name, 
                     (attempt > 1 ? "-" + std::to_string(attempt) : ""));
 }
 
-Status ReadAllOf(HandleFile& file, std::string& bytes) { return files::ReadAll(file, bytes); }
-
 // Backups of ours (the old file of a swap a crash cut short): back under the
 // name while it is empty; deleted when the file under the name holds the same
 // bytes; else kept under a visible name, for they may be the only copy of the
@@ -380,7 +378,8 @@ Status PutBackBackup(const std::wstring& target, std::vector<std::string>& kept)
     std::string now;
     DWORD targetError = 0;
     HandleFile file = OpenPlain(target, GENERIC_READ, kShareAll, targetError);
-    if (file.ok() && ReadAllOf(backup, old).ok() && ReadAllOf(file, now).ok() && old == now) {
+    if (file.ok() && files::ReadAll(backup, old).ok() && files::ReadAll(file, now).ok() &&
+        old == now) {
       static_cast<void>(backup.DeleteOnClose());
       continue;
     }
@@ -423,11 +422,17 @@ std::wstring UserStateName(const std::wstring& target) {
   return NameOf(target) + L"." + win::Widen(hex::Digits(files::Checksum(win::Narrow(folded)), 16));
 }
 
+// "<name>.rozazidi-rollback" in folder: the name stays wide, only our own
+// ASCII suffix is widened.
+std::wstring RollbackPath(const std::wstring& folder, const std::wstring& name) {
+  return folder + L"\\" + name + win::Widen(temp_name::Rollback(""));
+}
+
 class WinRollbackSlot : public files::RollbackSlot {
  public:
   // The copy is "<name>.rozazidi-rollback" in folder.
   WinRollbackSlot(const std::wstring& folder, const std::wstring& name)
-      : path_(folder + L"\\" + name + win::Widen(temp_name::Rollback(""))),
+      : path_(RollbackPath(folder, name)),
         name_(win::Narrow(NameOf(path_))) {}
 
   Status Create(std::unique_ptr<OpenFile>& copy) override {
@@ -656,7 +661,7 @@ class WinRecoverySite : public files::RecoverySite {
   }
 
   std::string CopyPath() const override {
-    return win::Narrow(folder_ + L"\\" + name_ + win::Widen(temp_name::Rollback("")));
+    return win::Narrow(RollbackPath(folder_, name_));
   }
 
  private:
@@ -670,7 +675,7 @@ class WinRecoverySite : public files::RecoverySite {
 // rollback copy "<name>.rozazidi-rollback" in folder, if there is one of ours.
 Status RecoverFrom(const std::wstring& target, const std::wstring& folder,
                    const std::wstring& name, std::vector<std::string>& kept) {
-  const std::wstring rollback = folder + L"\\" + name + win::Widen(temp_name::Rollback(""));
+  const std::wstring rollback = RollbackPath(folder, name);
   DWORD error = 0;
   HandleFile copy = OpenAlone(rollback, error);
   if (!copy.ok()) {
