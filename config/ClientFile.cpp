@@ -83,14 +83,14 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
-  keptCopies_ = file.keptCopies();
+  keptCopies_.insert(keptCopies_.end(), file.keptCopies().begin(), file.keptCopies().end());
   fileEncoding_ = file.encoding();
   // Nothing of a file that could not be read is known: the window shows what a
   // beginner without a file would see, and writing is refused, since it would
   // replace settings the user never saw.
   if (!file.loadStatus().ok()) {
     loadStatus_ = Status::Failed(platform::FailureCause::UnreadableAtStart,
-                                 file.loadStatus().detail);
+                                 file.loadStatus().detail, file.loadStatus().file);
     TakeBeginnerDefaults();
     return;
   }

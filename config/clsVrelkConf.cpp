@@ -5,6 +5,7 @@
 #include "config/ClientChoices.h"
 #include "config/ClientFileKeys.h"
 #include "config/WorkBufferEstimate.h"
+#include "platform/files/FileStore.h"
 #include "platform/text/Ascii.h"
 
 namespace {
@@ -30,7 +31,15 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
                            const platform::DirectoryLookup& dir) {
   SetInstallPath(app.Path());
   ChangedBufSet = false;
-  if (client_file::LookupFound(dir.Dir(IniFilePath()), client_file::kFileName)) {
+  // A save that a crash cut short is undone first: it may have left the name
+  // empty, the old file waiting under a name of ours.
+  const platform::Status recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
+  if (!recovered.ok()) {
+    loadStatus_ = platform::Status::Failed(platform::FailureCause::UnreadableAtStart,
+                                           recovered.detail, recovered.file);
+  }
+  // A hidden or system file is the user's file all the same.
+  if (client_file::LookupFound(dir.DirWithHidden(IniFilePath()), client_file::kFileName)) {
     GetIniSettings();
     return;
   }

@@ -41,6 +41,9 @@ class DirectoryLookup {
   // The name of the ordinary file (not a folder, not hidden, not a system file)
   // at path, matched without regard to letter case; empty when there is none.
   virtual std::string Dir(const std::string& path) const = 0;
+  // The same with hidden and system files counted too (a user's file that
+  // the user hid is still theirs); never a folder.
+  virtual std::string DirWithHidden(const std::string& path) const { return Dir(path); }
 };
 
 std::unique_ptr<DirectoryLookup> MakeSystemDirectoryLookup();

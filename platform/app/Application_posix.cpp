@@ -93,7 +93,12 @@ class PosixApplication final : public ApplicationObject {
 
 class PosixDirectoryLookup final : public DirectoryLookup {
  public:
-  std::string Dir(const std::string& path) const override {
+  std::string Dir(const std::string& path) const override { return Find(path, false); }
+  std::string DirWithHidden(const std::string& path) const override { return Find(path, true); }
+
+ private:
+  // Names starting with "." are the hidden files here.
+  static std::string Find(const std::string& path, bool withHidden) {
     const std::string posix = posix_path::FromProgramPath(path);
     const std::string folder = posix_path::FolderOf(posix);
     const std::string wanted = posix_path::NameOf(posix);
@@ -103,7 +108,7 @@ class PosixDirectoryLookup final : public DirectoryLookup {
     std::string found;
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (name.empty() || name[0] == '.' || !posix_path::SameIgnoringAsciiCase(name, wanted)) continue;
+      if (name.empty() || (name[0] == '.' && !withHidden) || !posix_path::SameIgnoringAsciiCase(name, wanted)) continue;
       struct stat info {};
       if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         found = name;

@@ -57,11 +57,18 @@ class WindowsApplication final : public ApplicationObject {
 class WindowsDirectoryLookup final : public DirectoryLookup {
  public:
   std::string Dir(const std::string& path) const override {
+    return Find(path, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  }
+  std::string DirWithHidden(const std::string& path) const override {
+    return Find(path, FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+ private:
+  static std::string Find(const std::string& path, DWORD skipped) {
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileW(win::Widen(path).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return {};
     std::string found;
-    const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
       if ((entry.dwFileAttributes & skipped) == 0) {
         found = win::Narrow(entry.cFileName);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status/Failure.h"
 #include "platform/text/ByteSink.h"
@@ -42,7 +43,12 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Puts back the old bytes of a save that a crash cut short while it rewrote the
 // file in place, and removes the rollback copy. Nothing to do is success; a
-// rollback copy another running save holds is left alone (InUse).
+// rollback copy another running save holds is left alone (InUse). The old
+// bytes go back only into the same file, as the crash left it; when it has
+// changed since, it stays as it is and the old bytes are kept under a visible
+// name beside it, whose full path is added to keptCopies (so is that of a
+// Windows backup of ours that may be the only copy of the old file).
+Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies);
 Status RecoverInterruptedSave(const std::string& path);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/HexNumber.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/PosixPath.h"
 #include "platform/files/TempFileName.h"
@@ -84,8 +86,14 @@ class FdFile : public OpenFile {
   }
   FdFile(const FdFile&) = delete;
   FdFile& operator=(const FdFile&) = delete;
+  FdFile(FdFile&& other) noexcept : fd_(other.Release()) {}
 
   int fd() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
     for (;;) {
@@ -190,45 +198,132 @@ Status TargetOf(const std::string& path, std::string& target) {
 // Takes the lock that marks a file of ours as in use by a running save.
 bool LockNow(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// Temporary files and backups of ours beside the file that no running save
-// holds (each save locks its own): those a crash left behind.
+constexpr auto kExactCase = temp_name::LetterCase::Exact;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+files::FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// A file of ours opened as itself: only a regular file, never through a
+// link, never waiting on a FIFO or a device. Empty when the name holds
+// anything else, or nothing (error tells which).
+FdFile OpenPlainFile(const std::string& path, int access, int& error) {
+  struct stat named {};
+  if (lstat(path.c_str(), &named) != 0) {
+    error = errno;
+    return FdFile(-1);
+  }
+  error = 0;
+  if (!S_ISREG(named.st_mode)) return FdFile(-1);
+  FdFile file(open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat held {};
+  if (file.fd() < 0) {
+    error = errno;
+    return file;
+  }
+  if (fstat(file.fd(), &held) != 0 || !S_ISREG(held.st_mode) || !SameFile(held, named))
+    return FdFile(-1);
+  return file;
+}
+
+// After its lock is taken: still the file under the name, not one unlinked
+// meanwhile or put in its place since.
+bool StillUnderItsName(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && held.st_nlink > 0 && lstat(path.c_str(), &named) == 0 &&
+         SameFile(held, named);
+}
+
+// Temporary files of ours beside the file (a save's, or a rollback copy's
+// while it is made) that no running save holds (each save locks its own):
+// those a crash left behind. Only regular files under our exact names.
 void RemoveLeftovers(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (!temp_name::IsOurs(name, entry->d_name) && !temp_name::IsBackup(name, entry->d_name))
-      continue;
+    const temp_name::Kind kind = temp_name::KindOf(name, entry->d_name, kExactCase);
+    if (kind != temp_name::Kind::Temporary && kind != temp_name::Kind::RollbackStaging) continue;
     const std::string path = folder + "/" + entry->d_name;
-    FdFile file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat held {};
-    struct stat named {};
-    if (file.fd() < 0 || fstat(file.fd(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
-    if (!LockNow(file.fd())) continue;
-    // Still the file that was locked, not one made since under the same name.
-    if (lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-        named.st_dev == held.st_dev) {
-      unlink(path.c_str());
-    }
+    int error = 0;
+    FdFile file = OpenPlainFile(path, O_RDONLY, error);
+    if (file.fd() < 0 || !LockNow(file.fd())) continue;
+    if (StillUnderItsName(file.fd(), path)) unlink(path.c_str());
   }
   closedir(dir);
 }
 
+// A new file of ours that must not replace anything: O_EXCL, no link followed.
+int CreateNew(const std::string& path, mode_t mode) {
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+// "<name>.rozazidi-saved-<date>-<time>" beside, or with "-2", "-3"... when a
+// copy was kept in the same second; path gets its full path.
+int CreateKeptCopy(const std::string& folder, const std::string& name, mode_t mode,
+                   std::string& path) {
+  const std::string saved = temp_name::Saved(name, std::time(nullptr));
+  int fd = -1;
+  for (int attempt = 1; attempt < 100 && fd < 0; ++attempt) {
+    path = folder + "/" + saved + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+    fd = CreateNew(path, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+// The folder of the program's own in this user's state folder, where the
+// rollback copy of a file whose folder refuses new files is kept; made when
+// `make` is set. Empty when there is none.
+std::string UserStateFolder(bool make) {
+  std::string base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+    base = state;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    base = std::string(home) + "/.local/state";
+  } else {
+    return {};
+  }
+  const std::string folder = base + "/rozaZIDI";
+  if (make) {
+    for (const std::string& step : {base.substr(0, base.rfind('/')), base, folder}) {
+      if (!step.empty()) mkdir(step.c_str(), 0700);
+    }
+  }
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+    return {};
+  return folder;
+}
+
+// The name a file's rollback copy takes in that folder: the file's name and
+// the checksum of its full path.
+std::string UserStateName(const std::string& target) {
+  return NameOf(target) + "." + hex::Digits(files::Checksum(target), 16);
+}
+
 class PosixRollbackSlot : public files::RollbackSlot {
  public:
+  // The copy is "<name>.rozazidi-rollback" in folder.
   PosixRollbackSlot(std::string folder, const std::string& name, mode_t fileMode)
-      : folder_(std::move(folder)), name_(temp_name::Rollback(name)), mode_(fileMode & 0666) {}
+      : folder_(std::move(folder)), base_(name), name_(temp_name::Rollback(name)),
+        mode_(fileMode & 0666) {}
 
   Status Create(std::unique_ptr<OpenFile>& copy) override {
     // Made and locked under a name of its own first, and given the rollback
     // name only then (never over another), so that no recovery can take it
     // for a leftover before it is locked.
     std::random_device seed;
-    const std::string made = folder_ + "/" + temp_name::Make(name_, seed());
-    const int fd = open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string made = folder_ + "/" + temp_name::MakeRollbackStaging(base_, seed());
+    const int fd = CreateNew(made, 0600);
     if (fd < 0)
       return Failed(CreateCause(errno), "cannot make a rollback copy beside the file", errno);
     auto file = std::make_unique<FdFile>(fd);
-    LockNow(fd);
+    static_cast<void>(LockNow(fd));  // made just now under a random name: nobody else has it
     // Readable by whoever may read the file, so that whoever starts the
     // program next can put it back.
     fchmod(fd, mode_);
@@ -240,8 +335,7 @@ class PosixRollbackSlot : public files::RollbackSlot {
     const int error = errno;
     unlink(made.c_str());
     if (named != 0) {
-      if (error == EEXIST)
-        return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      if (error == EEXIST) return Taken(path);
       return Failed(CreateCause(error), "cannot name the rollback copy beside the file", error);
     }
     Status durable = FlushFolder(folder_);
@@ -265,17 +359,40 @@ class PosixRollbackSlot : public files::RollbackSlot {
   std::string_view name() const override { return name_; }
 
  private:
+  // The rollback name is taken: by another save under way (it holds its
+  // copy's lock), or by something that is not a copy of ours.
+  static Status Taken(const std::string& path) {
+    int error = 0;
+    FdFile other = OpenPlainFile(path, O_RDONLY, error);
+    if (other.fd() >= 0 && !LockNow(other.fd()))
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    return Status::Failed(FailureCause::NameTaken,
+                          "something that is not a file of ours has the name the save needs",
+                          path);
+  }
+
   std::string folder_;
+  std::string base_;
   std::string name_;
   mode_t mode_;
 };
 
 Status RewriteWhereItIs(const std::string& target, const struct stat& old,
                         const ContentSource& contents) {
-  FdFile file(open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  FdFile file(open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (file.fd() < 0) return Failed(WriteCause(errno), "cannot open the file for writing", errno);
-  PosixRollbackSlot slot(FolderOf(target), NameOf(target), old.st_mode);
-  return files::RewriteInPlace(file, slot, contents);
+  struct stat opened {};
+  if (fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    return Status::Failed(FailureCause::Other, "the path is not an ordinary file");
+  PosixRollbackSlot beside(FolderOf(target), NameOf(target), old.st_mode);
+  Status rewritten = files::RewriteInPlace(file, IdentityOf(opened), beside, contents);
+  if (rewritten.cause != FailureCause::FolderRefusesNewFiles) return rewritten;
+  // A folder that lets the file be written but takes no new file: the copy
+  // goes to this user's own folder, where the next start looks for it too.
+  const std::string own = UserStateFolder(true);
+  if (own.empty()) return rewritten;
+  PosixRollbackSlot inOwnFolder(own, UserStateName(target), old.st_mode);
+  return files::RewriteInPlace(file, IdentityOf(opened), inOwnFolder, contents);
 }
 
 // The owner, group, mode and extended attributes (POSIX ACLs among them) of
@@ -363,34 +480,141 @@ FileRead ReadWholeFile(const std::string& path) {
 
 namespace {
 
-// Undoes a save of the file at target that a crash cut short.
-Status Recover(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  const std::string rollback = folder + "/" + temp_name::Rollback(NameOf(target));
-  FdFile copy(open(rollback.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (copy.fd() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
-    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
-                  errno);
+// Recovery's view of the file and of one rollback copy of it.
+class PosixRecoverySite : public files::RecoverySite {
+ public:
+  PosixRecoverySite(std::string target, std::string folder, std::string name, mode_t copyMode)
+      : target_(std::move(target)), folder_(std::move(folder)), name_(std::move(name)),
+        mode_(copyMode & 0666) {}
+
+  Status OpenTarget(std::unique_ptr<OpenFile>& target, files::FileIdentity& identity,
+                    bool& found) override {
+    int error = 0;
+    FdFile file = OpenPlainFile(target_, O_RDWR, error);
+    found = file.fd() >= 0;
+    if (!found) {
+      if (error == 0 || error == ENOENT || error == ENOTDIR) return Status::Ok();
+      return Failed(WriteCause(error), "cannot open the file", error);
+    }
+    struct stat info {};
+    fstat(file.fd(), &info);
+    identity = IdentityOf(info);
+    target = std::make_unique<FdFile>(file.Release());
+    return Status::Ok();
   }
-  if (!LockNow(copy.fd())) {
+
+  Status RemoveCopy() override {
+    if (unlink(CopyPath().c_str()) != 0) {
+      return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                    errno);
+    }
+    return FlushFolder(folder_);
+  }
+
+  Status KeepVisibly(std::string_view bytes, std::string& path) override {
+    FdFile kept(CreateKeptCopy(folder_, name_, mode_, path));
+    if (kept.fd() < 0)
+      return Failed(CreateCause(errno), "cannot keep the old contents beside the file", errno);
+    std::size_t done = 0;
+    Status wrote = kept.WriteAt(0, bytes, done);
+    if (wrote.ok()) wrote = kept.Flush();
+    if (wrote.ok()) wrote = FlushFolder(folder_);
+    if (!wrote.ok()) unlink(path.c_str());
+    return wrote;
+  }
+
+  std::string CopyPath() const override { return folder_ + "/" + temp_name::Rollback(name_); }
+
+ private:
+  std::string target_;
+  std::string folder_;
+  std::string name_;
+  mode_t mode_;
+};
+
+// Undoes a save of the file at target that a crash cut short, from the
+// rollback copy "<name>.rozazidi-rollback" in folder, if there is one of ours.
+Status RecoverFrom(const std::string& target, const std::string& folder, const std::string& name,
+                   std::vector<std::string>& kept) {
+  const std::string rollback = folder + "/" + temp_name::Rollback(name);
+  int error = 0;
+  FdFile copy = OpenPlainFile(rollback, O_RDONLY, error);
+  if (copy.fd() < 0) {
+    // Nothing there, or something not ours (a folder, a link, a FIFO): left alone.
+    if (error == 0 || error == ENOENT || error == ENOTDIR || error == ELOOP) return Status::Ok();
+    return Status::Failed(FailureCause::RollbackUnreadable,
+                          Reason("cannot open the rollback copy of an interrupted save", error),
+                          rollback);
+  }
+  // The lock, then a check that the locked file is still the one under the
+  // name: a save may have taken the name between the open and the lock.
+  if (!LockNow(copy.fd()) || !StillUnderItsName(copy.fd(), rollback)) {
     return Status::Failed(FailureCause::InUse, "another save of the file is under way");
   }
-  Status restored = files::RestoreFromRollback(copy, [&](std::unique_ptr<OpenFile>& into) {
-    const int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Failed(WriteCause(errno), "cannot open the file", errno);
-    into = std::make_unique<FdFile>(fd);
-    return Status::Ok();
-  });
-  if (!restored.ok()) {
-    restored.detail = "an interrupted save could not be undone: " + restored.detail;
-    return restored;
+  struct stat info {};
+  fstat(copy.fd(), &info);
+  PosixRecoverySite site(target, folder, name, info.st_mode);
+  Status recovered = files::RecoverFromRollback(copy, site, kept);
+  if (!recovered.ok() && recovered.cause != FailureCause::RollbackUnreadable)
+    recovered.detail = "an interrupted save could not be undone: " + recovered.detail;
+  return recovered;
+}
+
+// Backups of ours (the old file of a swap): back under the name while it is
+// empty; deleted when the file under the name holds the same bytes; else kept
+// under a visible name, for they may be the only copy of the old file.
+Status SettleBackups(const std::string& target, std::vector<std::string>& kept) {
+  const std::string folder = FolderOf(target);
+  const std::string name = NameOf(target);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return Status::Ok();
+  std::vector<std::string> backups;
+  while (const dirent* entry = readdir(dir)) {
+    if (temp_name::KindOf(name, entry->d_name, kExactCase) == temp_name::Kind::Backup)
+      backups.push_back(folder + "/" + entry->d_name);
   }
-  if (unlink(rollback.c_str()) != 0) {
-    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
-                  errno);
+  closedir(dir);
+  Status result;
+  for (const std::string& path : backups) {
+    int error = 0;
+    FdFile backup = OpenPlainFile(path, O_RDONLY, error);
+    if (backup.fd() < 0 || !LockNow(backup.fd()) || !StillUnderItsName(backup.fd(), path))
+      continue;
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      result = FlushFolder(folder);
+      continue;
+    }
+    std::string old;
+    std::string now;
+    FdFile file = OpenPlainFile(target, O_RDONLY, error);
+    if (file.fd() >= 0 && files::ReadAll(backup, old).ok() && files::ReadAll(file, now).ok() &&
+        old == now) {
+      unlink(path.c_str());
+      continue;
+    }
+    std::string keptPath;
+    FdFile placeholder(CreateKeptCopy(folder, name, 0600, keptPath));
+    if (placeholder.fd() < 0 || rename(path.c_str(), keptPath.c_str()) != 0) {
+      if (placeholder.fd() >= 0) unlink(keptPath.c_str());
+      result = Failed(FailureCause::Other, "cannot keep the old file of an interrupted save",
+                      errno);
+      continue;
+    }
+    kept.push_back(keptPath);
+    result = FlushFolder(folder);
   }
-  return FlushFolder(folder);
+  return result;
+}
+
+// Undoes what a crash left of a save: backups first, then the rollback copy
+// beside the file and the one in this user's own folder.
+Status Recover(const std::string& target, std::vector<std::string>& kept) {
+  Status recovered = SettleBackups(target, kept);
+  if (recovered.ok()) recovered = RecoverFrom(target, FolderOf(target), NameOf(target), kept);
+  const std::string own = UserStateFolder(false);
+  if (recovered.ok() && !own.empty())
+    recovered = RecoverFrom(target, own, UserStateName(target), kept);
+  return recovered;
 }
 
 // One save, once a save cut short is undone; the caller then clears what
@@ -428,7 +652,13 @@ Status Save(const std::string& target, const ContentSource& contents) {
     fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Failed(CreateCause(errno), "cannot create a file in the folder", errno);
+  if (fd < 0) {
+    const FailureCause cause = CreateCause(errno);
+    // The file itself may still be writable (write access to it, not to its folder).
+    if (existed && cause == FailureCause::FolderRefusesNewFiles)
+      return RewriteWhereItIs(target, old, contents);
+    return Failed(cause, "cannot create a file in the folder", errno);
+  }
   FdFile file(fd);
   LockNow(fd);
   auto fail = [&](Status failure) {
@@ -478,16 +708,22 @@ Status Save(const std::string& target, const ContentSource& contents) {
 
 }  // namespace
 
-Status RecoverInterruptedSave(const std::string& path) {
+Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies) {
   std::string target;
   if (!TargetOf(path, target).ok()) return Status::Ok();  // the save will say what is wrong
-  return Recover(target);
+  return Recover(target, keptCopies);
+}
+
+Status RecoverInterruptedSave(const std::string& path) {
+  std::vector<std::string> kept;
+  return RecoverInterruptedSave(path, kept);
 }
 
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
   std::string target;
   Status saved = TargetOf(path, target);
-  if (saved.ok()) saved = Recover(target);
+  std::vector<std::string> kept;
+  if (saved.ok()) saved = Recover(target, kept);
   if (saved.ok()) saved = Save(target, contents);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;

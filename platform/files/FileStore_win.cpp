@@ -1,11 +1,15 @@
 // Whole-file reads and atomic replacement with Win32 calls.
 #include <windows.h>
 
+#include <algorithm>
+#include <ctime>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/HexNumber.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "platform/files/WindowsSwap.h"
@@ -113,7 +117,14 @@ class HandleFile : public OpenFile {
   HandleFile(const HandleFile&) = delete;
   HandleFile& operator=(const HandleFile&) = delete;
 
+  HandleFile(HandleFile&& other) noexcept : handle_(other.Release()) {}
+
   bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Release() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle;
+  }
   HANDLE get() const { return handle_; }
 
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
@@ -199,6 +210,25 @@ std::wstring NameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// The full path of an open file as the system resolved it, links followed;
+// empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                           VOLUME_NAME_DOS);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                       VOLUME_NAME_DOS);
+  }
+  if (length == 0 || length >= final.size()) return {};
+  final.resize(length);
+  // The \\?\ prefix is not for the folder walks and messages below.
+  if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + final.substr(8);
+  if (final.rfind(L"\\\\?\\", 0) == 0) return final.substr(4);
+  return final;
+}
+
 // The file a path names, as a full path (ReplaceFileW under Wine refuses
 // relative ones), through symbolic links, with the letter case of the name as
 // it is on the disk.
@@ -213,24 +243,8 @@ std::wstring TargetOf(const std::string& path) {
   HandleFile file(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.ok()) return wide;
-  std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
-                                           static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-  if (length >= final.size()) {
-    final.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
-                                       VOLUME_NAME_DOS);
-  }
-  if (length > 0 && length < final.size()) {
-    final.resize(length);
-    // The \\?\ prefix is not for the folder walks and messages below.
-    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-      final = L"\\\\" + final.substr(8);
-    } else if (final.rfind(L"\\\\?\\", 0) == 0) {
-      final = final.substr(4);
-    }
-    wide = final;
-  }
+  const std::wstring final = FinalPathOf(file.get());
+  if (!final.empty()) wide = final;
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW(wide.c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
@@ -240,64 +254,187 @@ std::wstring TargetOf(const std::string& path) {
   return wide;
 }
 
-// Files of ours beside the file that match, with their full paths.
+constexpr auto kAnyCase = temp_name::LetterCase::Ignored;
+
+// What is not a plain file, whatever its name: folders, links, junctions and
+// other reparse points, devices.
+constexpr DWORD kNotPlain =
+    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+// Files of ours beside the file, by kind, with their full paths; names
+// compared as Windows compares them.
 template <typename Visit>
 void ForEachOfOurs(const std::wstring& folder, const std::wstring& name, Visit visit) {
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW((folder + L"\\" + name + L".rozazidi-*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-    visit(win::Narrow(entry.cFileName), folder + L"\\" + entry.cFileName);
+    if ((entry.dwFileAttributes & kNotPlain) != 0) continue;
+    const temp_name::Kind kind = temp_name::KindOf(name, entry.cFileName, kAnyCase);
+    if (kind != temp_name::Kind::None) visit(kind, folder + L"\\" + entry.cFileName);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
 
-// Opened alone, for deleting: fails while any other process (a save in
-// another session among them) has the file open.
-HandleFile OpenAlone(const std::wstring& path, DWORD flags = 0) {
-  return HandleFile(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | flags, nullptr));
+bool IdentityOf(HANDLE handle, files::FileIdentity& identity, DWORD& attributes) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  identity = {information.dwVolumeSerialNumber,
+              (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                  information.nFileIndexLow};
+  attributes = information.dwFileAttributes;
+  return true;
 }
 
-// Temporary files and backups of ours that no running save holds: those a
-// crash left behind.
-void RemoveLeftovers(const std::wstring& folder, const std::wstring& name) {
-  const std::string utf8Name = win::Narrow(name);
-  ForEachOfOurs(folder, name, [&](const std::string& entry, const std::wstring& path) {
-    if (!temp_name::IsOurs(utf8Name, entry) && !temp_name::IsBackup(utf8Name, entry)) return;
-    HandleFile alone = OpenAlone(path, FILE_FLAG_DELETE_ON_CLOSE);
-  });
+// True when the open file is the one under path itself, not one reached
+// through a link: under Wine a host's symbolic link shows as a plain file and
+// is followed whatever the flags, but the file's final path gives it away.
+bool UnderItsOwnName(HANDLE file, const std::wstring& path) {
+  HandleFile folder(CreateFileW(FolderOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const std::wstring folderPath = folder.ok() ? FinalPathOf(folder.get()) : L"";
+  const std::wstring expected = folderPath + L"\\" + NameOf(path);
+  const std::wstring final = FinalPathOf(file);
+  return !folderPath.empty() &&
+         CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The old file of a swap that a crash cut short between its two renames,
-// back under its name.
-Status PutBackBackup(const std::wstring& target) {
-  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES ||
-      GetLastError() != ERROR_FILE_NOT_FOUND) {
-    return Status::Ok();
+// A plain file opened as itself (a link or junction is opened, never
+// followed); closed at once when it is anything else. error is the system's
+// reason when it could not be opened, 0 when it is not a plain file.
+HandleFile OpenPlain(const std::wstring& path, DWORD access, DWORD share, DWORD& error) {
+  // Looked at first, so that a folder or a link is never opened at all.
+  const DWORD named = GetFileAttributesW(path.c_str());
+  error = named == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+  if (named == INVALID_FILE_ATTRIBUTES || (named & kNotPlain) != 0)
+    return HandleFile(INVALID_HANDLE_VALUE);
+  HandleFile file(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  error = file.ok() ? 0 : GetLastError();
+  files::FileIdentity identity;
+  DWORD attributes = 0;
+  if (file.ok() && (GetFileType(file.get()) != FILE_TYPE_DISK ||
+                    !IdentityOf(file.get(), identity, attributes) ||
+                    (attributes & kNotPlain) != 0 || !UnderItsOwnName(file.get(), path))) {
+    return HandleFile(INVALID_HANDLE_VALUE);
   }
-  const std::wstring name = NameOf(target);
-  const std::string utf8Name = win::Narrow(name);
-  Status result;
-  ForEachOfOurs(FolderOf(target), name, [&](const std::string& entry, const std::wstring& path) {
-    if (!temp_name::IsBackup(utf8Name, entry) ||
-        GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-      return;
-    if (!OpenAlone(path).ok()) return;  // a save under way holds it
-    if (!MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      result = Failed(FailureCause::Other, "cannot put back the file of an interrupted save",
-                      GetLastError());
-    }
+  return file;
+}
+
+// Opened alone, for deleting or renaming by the handle: fails while any other
+// process (a save in another session among them) has the file open.
+HandleFile OpenAlone(const std::wstring& path, DWORD& error) {
+  return OpenPlain(path, GENERIC_READ | DELETE, 0, error);
+}
+
+// Renames the open file (opened with DELETE access), never over another.
+bool RenameOpen(HandleFile& file, const std::wstring& to) {
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  std::copy(to.begin(), to.end(), rename->FileName);
+  return SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Temporary files of ours that no running save holds: those a crash left
+// behind. Backups are recovery's: they may be the only copy of the old file.
+void RemoveLeftovers(const std::wstring& folder, const std::wstring& name) {
+  ForEachOfOurs(folder, name, [&](temp_name::Kind kind, const std::wstring& path) {
+    if (kind != temp_name::Kind::Temporary && kind != temp_name::Kind::RollbackStaging) return;
+    DWORD error = 0;
+    HandleFile alone = OpenAlone(path, error);
+    if (alone.ok()) static_cast<void>(alone.DeleteOnClose());
   });
+}
+
+// "<name>.rozazidi-saved-<date>-<time>" in folder, or with "-2", "-3"... when
+// that name is taken.
+std::wstring KeptCopyName(const std::wstring& folder, const std::wstring& name, int attempt) {
+  return folder + L"\\" + name +
+         win::Widen(temp_name::Saved("", std::time(nullptr)) +
+                    (attempt > 1 ? "-" + std::to_string(attempt) : ""));
+}
+
+// Backups of ours (the old file of a swap a crash cut short): back under the
+// name while it is empty; deleted when the file under the name holds the same
+// bytes; else kept under a visible name, for they may be the only copy of the
+// old file.
+Status PutBackBackup(const std::wstring& target, std::vector<std::string>& kept) {
+  const std::wstring folder = FolderOf(target);
+  const std::wstring name = NameOf(target);
+  std::vector<std::wstring> backups;
+  ForEachOfOurs(folder, name, [&](temp_name::Kind kind, const std::wstring& path) {
+    if (kind == temp_name::Kind::Backup) backups.push_back(path);
+  });
+  Status result;
+  for (const std::wstring& path : backups) {
+    DWORD error = 0;
+    HandleFile backup = OpenAlone(path, error);
+    if (!backup.ok()) continue;  // a save under way holds it, or it is not ours
+    if (RenameOpen(backup, target)) continue;
+    std::string old;
+    std::string now;
+    DWORD targetError = 0;
+    HandleFile file = OpenPlain(target, GENERIC_READ, kShareAll, targetError);
+    if (file.ok() && files::ReadAll(backup, old).ok() && files::ReadAll(file, now).ok() &&
+        old == now) {
+      static_cast<void>(backup.DeleteOnClose());
+      continue;
+    }
+    bool renamed = false;
+    std::wstring keptPath;
+    for (int attempt = 1; attempt < 100 && !renamed; ++attempt) {
+      keptPath = KeptCopyName(folder, name, attempt);
+      renamed = RenameOpen(backup, keptPath);
+    }
+    if (!renamed) {
+      result = Failed(FailureCause::Other, "cannot keep the old file of an interrupted save",
+                      GetLastError());
+      continue;
+    }
+    kept.push_back(win::Narrow(keptPath));
+  }
   return result;
+}
+
+// This user's own folder of the program's (under %LOCALAPPDATA%), where the
+// rollback copy of a file whose folder refuses new files is kept; made when
+// `make` is set. Empty when there is none.
+std::wstring UserStateFolder(bool make) {
+  wchar_t base[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const std::wstring folder = std::wstring(base, length) + L"\\rozaZIDI";
+  if (make) CreateDirectoryW(folder.c_str(), nullptr);
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain) != FILE_ATTRIBUTE_DIRECTORY)
+    return {};
+  return folder;
+}
+
+// The name a file's rollback copy takes there: the file's name and the
+// checksum of its full path, letter case folded as Windows compares names.
+std::wstring UserStateName(const std::wstring& target) {
+  std::wstring folded = target;
+  CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
+  return NameOf(target) + L"." + win::Widen(hex::Digits(files::Checksum(win::Narrow(folded)), 16));
+}
+
+// "<name>.rozazidi-rollback" in folder: the name stays wide, only our own
+// ASCII suffix is widened.
+std::wstring RollbackPath(const std::wstring& folder, const std::wstring& name) {
+  return folder + L"\\" + name + win::Widen(temp_name::Rollback(""));
 }
 
 class WinRollbackSlot : public files::RollbackSlot {
  public:
-  explicit WinRollbackSlot(const std::wstring& target)
-      : path_(FolderOf(target) + L"\\" +
-              win::Widen(temp_name::Rollback(win::Narrow(NameOf(target))))),
+  // The copy is "<name>.rozazidi-rollback" in folder.
+  WinRollbackSlot(const std::wstring& folder, const std::wstring& name)
+      : path_(RollbackPath(folder, name)),
         name_(win::Narrow(NameOf(path_))) {}
 
   Status Create(std::unique_ptr<OpenFile>& copy) override {
@@ -307,9 +444,11 @@ class WinRollbackSlot : public files::RollbackSlot {
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file->ok()) {
       const DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-          error == ERROR_SHARING_VIOLATION) {
+      if (error == ERROR_SHARING_VIOLATION)
         return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+          GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return Taken();
       }
       return Failed(CreateCause(error), "cannot make a rollback copy beside the file", error);
     }
@@ -330,6 +469,18 @@ class WinRollbackSlot : public files::RollbackSlot {
   std::string_view name() const override { return name_; }
 
  private:
+  // The rollback name is taken: by another save under way (it holds its
+  // copy), or by something that is not a copy of ours.
+  Status Taken() const {
+    DWORD error = 0;
+    HandleFile other = OpenAlone(path_, error);
+    if (!other.ok() && error == ERROR_SHARING_VIOLATION)
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    return Status::Failed(FailureCause::NameTaken,
+                          "something that is not a file of ours has the name the save needs",
+                          win::Narrow(path_));
+  }
+
   std::wstring path_;
   std::string name_;
 };
@@ -341,8 +492,21 @@ Status RewriteWhereItIs(const std::wstring& target, const ContentSource& content
     const DWORD error = GetLastError();
     return Failed(WriteCause(error), "cannot open the file for writing", error);
   }
-  WinRollbackSlot slot(target);
-  return files::RewriteInPlace(file, slot, contents);
+  files::FileIdentity identity;
+  DWORD attributes = 0;
+  if (!IdentityOf(file.get(), identity, attributes)) {
+    const DWORD error = GetLastError();
+    return Failed(FailureCause::Other, "cannot tell which file it is", error);
+  }
+  WinRollbackSlot beside(FolderOf(target), NameOf(target));
+  Status rewritten = files::RewriteInPlace(file, identity, beside, contents);
+  if (rewritten.cause != FailureCause::FolderRefusesNewFiles) return rewritten;
+  // A folder that lets the file be written but takes no new file: the copy
+  // goes to this user's own folder, where the next start looks for it too.
+  const std::wstring own = UserStateFolder(true);
+  if (own.empty()) return rewritten;
+  WinRollbackSlot inOwnFolder(own, UserStateName(target));
+  return files::RewriteInPlace(file, identity, inOwnFolder, contents);
 }
 
 DWORD LinkCount(const std::wstring& target) {
@@ -446,43 +610,103 @@ FileRead ReadWholeFile(const std::string& path) {
 
 namespace {
 
-// Undoes a save cut short: our backup back under a name a swap left empty,
-// a whole rollback copy back into the file.
-Status Recover(const std::wstring& target) {
-  Status backup = PutBackBackup(target);
-  if (!backup.ok()) return backup;
-  WinRollbackSlot slot(target);
-  const std::wstring rollback = FolderOf(target) + L"\\" + win::Widen(std::string(slot.name()));
-  HandleFile copy = OpenAlone(rollback);
-  if (!copy.ok()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
-    if (error == ERROR_SHARING_VIOLATION) {
-      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
-    }
-    return Failed(FailureCause::Unreadable, "cannot open the rollback copy of an interrupted save",
-                  error);
-  }
-  Status restored = files::RestoreFromRollback(copy, [&](std::unique_ptr<OpenFile>& into) {
-    auto file = std::make_unique<HandleFile>(
-        CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file->ok()) {
-      const DWORD error = GetLastError();
+// Recovery's view of the file and of one rollback copy of it, held alone.
+class WinRecoverySite : public files::RecoverySite {
+ public:
+  WinRecoverySite(std::wstring target, std::wstring folder, std::wstring name, HandleFile& copy)
+      : target_(std::move(target)), folder_(std::move(folder)), name_(std::move(name)),
+        copy_(copy) {}
+
+  Status OpenTarget(std::unique_ptr<OpenFile>& target, files::FileIdentity& identity,
+                    bool& found) override {
+    DWORD error = 0;
+    HandleFile file = OpenPlain(target_, GENERIC_READ | GENERIC_WRITE, kShareAll, error);
+    found = file.ok();
+    if (!found) {
+      if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return Status::Ok();
       return Failed(WriteCause(error), "cannot open the file", error);
     }
-    into = std::move(file);
+    DWORD attributes = 0;
+    IdentityOf(file.get(), identity, attributes);
+    target = std::make_unique<HandleFile>(file.Release());
     return Status::Ok();
-  });
-  if (!restored.ok()) {
-    restored.detail = "an interrupted save could not be undone: " + restored.detail;
-    return restored;
   }
-  if (!copy.DeleteOnClose()) {
-    return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
-                  GetLastError());
+
+  Status RemoveCopy() override {
+    if (!copy_.DeleteOnClose()) {
+      return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
+                    GetLastError());
+    }
+    return copy_.Close();
   }
-  return Status::Ok();
+
+  Status KeepVisibly(std::string_view bytes, std::string& path) override {
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    for (int attempt = 1; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+      const std::wstring name = KeptCopyName(folder_, name_, attempt);
+      created = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+      error = GetLastError();
+      path = win::Narrow(name);
+      if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
+    }
+    if (created == INVALID_HANDLE_VALUE)
+      return Failed(CreateCause(error), "cannot keep the old contents beside the file", error);
+    HandleFile kept(created);
+    std::size_t done = 0;
+    Status wrote = kept.WriteAt(0, bytes, done);
+    if (wrote.ok()) wrote = kept.Flush();
+    if (!wrote.ok()) static_cast<void>(kept.DeleteOnClose());
+    return wrote;
+  }
+
+  std::string CopyPath() const override {
+    return win::Narrow(RollbackPath(folder_, name_));
+  }
+
+ private:
+  std::wstring target_;
+  std::wstring folder_;
+  std::wstring name_;
+  HandleFile& copy_;
+};
+
+// Undoes a save of the file at target that a crash cut short, from the
+// rollback copy "<name>.rozazidi-rollback" in folder, if there is one of ours.
+Status RecoverFrom(const std::wstring& target, const std::wstring& folder,
+                   const std::wstring& name, std::vector<std::string>& kept) {
+  const std::wstring rollback = RollbackPath(folder, name);
+  DWORD error = 0;
+  HandleFile copy = OpenAlone(rollback, error);
+  if (!copy.ok()) {
+    // Nothing there, or something not ours (a folder, a link): left alone.
+    if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return Status::Ok();
+    if (error == ERROR_SHARING_VIOLATION)
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    Status failure = Failed(FailureCause::RollbackUnreadable,
+                            "cannot open the rollback copy of an interrupted save", error);
+    failure.file = win::Narrow(rollback);
+    return failure;
+  }
+  WinRecoverySite site(target, folder, name, copy);
+  Status recovered = files::RecoverFromRollback(copy, site, kept);
+  if (!recovered.ok() && recovered.cause != FailureCause::RollbackUnreadable)
+    recovered.detail = "an interrupted save could not be undone: " + recovered.detail;
+  return recovered;
+}
+
+// Undoes what a crash left of a save: our backups first, then the rollback
+// copy beside the file and the one in this user's own folder.
+Status Recover(const std::wstring& target, std::vector<std::string>& kept) {
+  Status recovered = PutBackBackup(target, kept);
+  if (recovered.ok()) recovered = RecoverFrom(target, FolderOf(target), NameOf(target), kept);
+  const std::wstring own = UserStateFolder(false);
+  if (recovered.ok() && !own.empty())
+    recovered = RecoverFrom(target, own, UserStateName(target), kept);
+  return recovered;
 }
 
 // One save, once a save cut short is undone; the caller then clears what
@@ -516,8 +740,12 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
     error = GetLastError();
     if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
   }
-  if (created == INVALID_HANDLE_VALUE)
+  if (created == INVALID_HANDLE_VALUE) {
+    // The file itself may still be writable (write access to it, not to its folder).
+    if (existed && CreateCause(error) == FailureCause::FolderRefusesNewFiles)
+      return RewriteWhereItIs(target, contents);
     return Failed(CreateCause(error), "cannot create a file in the folder", error);
+  }
   HandleFile file(created);
   auto fail = [&](Status failure) {
     file.Close();
@@ -561,11 +789,19 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
 
 }  // namespace
 
-Status RecoverInterruptedSave(const std::string& path) { return Recover(TargetOf(path)); }
+Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies) {
+  return Recover(TargetOf(path), keptCopies);
+}
+
+Status RecoverInterruptedSave(const std::string& path) {
+  std::vector<std::string> kept;
+  return RecoverInterruptedSave(path, kept);
+}
 
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
   const std::wstring target = TargetOf(path);
-  Status saved = Recover(target);
+  std::vector<std::string> kept;
+  Status saved = Recover(target, kept);
   if (saved.ok()) saved = Save(target, contents);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;

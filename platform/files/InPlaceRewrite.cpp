@@ -1,40 +1,87 @@
 #include "platform/files/InPlaceRewrite.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/files/HexNumber.h"
 
 namespace platform::files {
 
 namespace {
 
-// The copy begins with a header naming the length of the old bytes after it.
-// It is written last, so a copy without a whole header was cut short.
+// The header: which file the copy is of, and the length and checksum of the
+// old and of the new bytes, in lines of hex numbers; a checksum of those lines
+// ends it, so that a header written only in part is never taken for whole.
+//   rozaZIDI rollback 2
+//   file <volume> <file id>
+//   old <length> <checksum>
+//   new <length> <checksum>
+//   (blanks)
+//   check <checksum of everything before>
 constexpr std::string_view kMagic = "rozaZIDI rollback ";
-constexpr std::size_t kDigits = 13;
-constexpr std::size_t kHeaderSize = 32;  // magic, 13 hex digits, LF
-constexpr std::size_t kBlock = 65536;
+constexpr std::string_view kVersion = "2\n";
+constexpr std::string_view kCheck = "check ";
+constexpr std::size_t kNumber = 16;
+constexpr std::size_t kCheckLine = kCheck.size() + kNumber + 1;
+constexpr std::size_t kBody = kRollbackHeaderSize - kCheckLine;
 
-std::string Header(std::uint64_t length) {
-  char digits[kDigits + 1];
-  std::snprintf(digits, sizeof digits, "%013llx", static_cast<unsigned long long>(length));
-  return std::string(kMagic) + digits + "\n";
+std::string Line(std::string_view label, std::uint64_t first, std::uint64_t second) {
+  return std::string(label) + " " + hex::Digits(first, kNumber) + " " +
+         hex::Digits(second, kNumber) + "\n";
 }
 
-std::optional<std::uint64_t> LengthIn(std::string_view header) {
-  if (header.size() != kHeaderSize || header.substr(0, kMagic.size()) != kMagic ||
-      header.back() != '\n') {
+std::string Header(const FileIdentity& identity, std::string_view oldBytes,
+                   std::string_view newBytes) {
+  std::string header = std::string(kMagic) + std::string(kVersion) +
+                       Line("file", identity.volume, identity.file) +
+                       Line("old", oldBytes.size(), Checksum(oldBytes)) +
+                       Line("new", newBytes.size(), Checksum(newBytes));
+  header.resize(kBody, ' ');
+  return header + std::string(kCheck) + hex::Digits(Checksum(header), kNumber) + "\n";
+}
+
+struct ParsedHeader {
+  FileIdentity identity;
+  std::uint64_t oldLength = 0, oldChecksum = 0, newLength = 0, newChecksum = 0;
+};
+
+// Reads "<label> <number> <number>\n" off the front of rest.
+bool TakeLine(std::string_view& rest, std::string_view label, std::uint64_t& first,
+              std::uint64_t& second) {
+  const std::size_t length = label.size() + 2 * (kNumber + 1) + 1;
+  if (rest.size() < length || rest.substr(0, label.size()) != label ||
+      rest[label.size()] != ' ' || rest[length - 1] != '\n') {
+    return false;
+  }
+  const auto a = hex::Parse(rest.substr(label.size() + 1, kNumber));
+  const auto b = hex::Parse(rest.substr(label.size() + kNumber + 2, kNumber));
+  if (!a || !b || rest[label.size() + kNumber + 1] != ' ') return false;
+  first = *a;
+  second = *b;
+  rest.remove_prefix(length);
+  return true;
+}
+
+std::optional<ParsedHeader> Parse(std::string_view header) {
+  if (header.size() != kRollbackHeaderSize) return std::nullopt;
+  const std::string_view body = header.substr(0, kBody);
+  const std::string_view check = header.substr(kBody);
+  const auto sum = hex::Parse(check.substr(kCheck.size(), kNumber));
+  if (check.substr(0, kCheck.size()) != kCheck || check.back() != '\n' || !sum ||
+      *sum != Checksum(body)) {
     return std::nullopt;
   }
-  std::uint64_t length = 0;
-  for (char c : header.substr(kMagic.size(), kDigits)) {
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    if (digit < 0) return std::nullopt;
-    length = length * 16 + static_cast<std::uint64_t>(digit);
+  std::string_view rest = body.substr(kMagic.size());
+  if (rest.substr(0, kVersion.size()) != kVersion) return std::nullopt;
+  rest.remove_prefix(kVersion.size());
+  ParsedHeader parsed;
+  if (!TakeLine(rest, "file", parsed.identity.volume, parsed.identity.file) ||
+      !TakeLine(rest, "old", parsed.oldLength, parsed.oldChecksum) ||
+      !TakeLine(rest, "new", parsed.newLength, parsed.newChecksum)) {
+    return std::nullopt;
   }
-  return length;
+  return parsed;
 }
 
 Status WriteWhole(OpenFile& file, std::uint64_t offset, std::string_view bytes) {
@@ -42,63 +89,64 @@ Status WriteWhole(OpenFile& file, std::uint64_t offset, std::string_view bytes) 
   return file.WriteAt(offset, bytes, done);
 }
 
-// Copies length bytes (all there are, when length is empty) from one file to
-// the other; counted is how many there were.
-Status Copy(OpenFile& from, std::uint64_t fromOffset, OpenFile& to, std::uint64_t toOffset,
-            std::optional<std::uint64_t> length, std::uint64_t& counted) {
-  std::vector<char> buffer(kBlock);
-  counted = 0;
-  while (!length || counted < *length) {
-    const std::size_t want =
-        length ? static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, *length - counted))
-               : kBlock;
-    std::size_t got = 0;
-    Status read = from.ReadAt(fromOffset + counted, buffer.data(), want, got);
-    if (!read.ok()) return read;
-    if (got == 0) {
-      if (length) return Status::Failed(FailureCause::Unreadable, "the rollback copy is cut short");
-      break;
-    }
-    Status wrote = WriteWhole(to, toOffset + counted, std::string_view(buffer.data(), got));
-    if (!wrote.ok()) return wrote;
-    counted += got;
-  }
-  return Status::Ok();
-}
-
-// Puts back the first `touched` old bytes (those a failed write may have
-// changed) and the old length.
-Status PutBack(OpenFile& copy, OpenFile& target, std::uint64_t oldSize, std::uint64_t touched) {
-  std::uint64_t counted = 0;
-  Status back = Copy(copy, kHeaderSize, target, 0, std::min(oldSize, touched), counted);
-  if (back.ok()) back = target.Resize(oldSize);
+// Every old byte back, and the old length: the file may have been cut to the
+// new length already.
+Status PutBackOld(OpenFile& target, std::string_view oldBytes) {
+  Status back = WriteWhole(target, 0, oldBytes);
+  if (back.ok()) back = target.Resize(oldBytes.size());
   if (back.ok()) back = target.Flush();
   return back;
 }
 
+std::string Gathered(const ContentSource& contents) {
+  std::string bytes;
+  contents([&](std::string_view piece) { bytes.append(piece); });
+  return bytes;
+}
+
 }  // namespace
 
-Status RewriteInPlace(OpenFile& target, RollbackSlot& slot, const ContentSource& contents) {
+// Enough to tell a copy's bytes from zeros or from other bytes.
+std::uint64_t Checksum(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+Status RewriteInPlace(OpenFile& target, const FileIdentity& identity, RollbackSlot& slot,
+                      const ContentSource& contents) {
+  // The copy is made first: until its header is written it is not whole (an
+  // empty file, or zeros where the header goes), and recovery removes it.
   std::unique_ptr<OpenFile> copy;
   Status made = slot.Create(copy);
   if (!made.ok()) return made;
-  std::uint64_t oldSize = 0;
-  Status saved = WriteWhole(*copy, 0, std::string(kHeaderSize, '\0'));
-  if (saved.ok()) saved = Copy(target, 0, *copy, kHeaderSize, std::nullopt, oldSize);
+  std::string oldBytes;
+  Status saved = ReadAll(target, oldBytes);
+  // The new bytes go into the copy too, so that recovery can tell a file the
+  // crash left from one another program wrote since.
+  const std::string newBytes = saved.ok() ? Gathered(contents) : std::string();
+  if (saved.ok()) saved = WriteWhole(*copy, 0, std::string(kRollbackHeaderSize, '\0'));
+  if (saved.ok()) saved = WriteWhole(*copy, kRollbackHeaderSize, oldBytes);
+  if (saved.ok()) saved = WriteWhole(*copy, kRollbackHeaderSize + oldBytes.size(), newBytes);
   if (saved.ok()) saved = copy->Flush();
-  if (saved.ok()) saved = WriteWhole(*copy, 0, Header(oldSize));
+  if (saved.ok()) saved = WriteWhole(*copy, 0, Header(identity, oldBytes, newBytes));
   if (saved.ok()) saved = copy->Flush();
   if (!saved.ok()) {
-    slot.Remove(copy);
+    const Status removed = slot.Remove(copy);
+    if (!removed.ok()) saved.detail += "; " + removed.detail;
     return saved;
   }
 
+  // The pieces go to the file as the source hands them.
   std::uint64_t written = 0;
   Status failure = WritePieces(target, contents, written);
   if (failure.ok()) failure = target.Resize(written);
   if (failure.ok()) failure = target.Flush();
   if (!failure.ok()) {
-    const Status back = PutBack(*copy, target, oldSize, written);
+    const Status back = PutBackOld(target, oldBytes);
     if (!back.ok()) {
       // The copy stays, locked until it is closed, for the next start to put back.
       failure.detail += "; the old contents could not be put back yet (" + back.detail +
@@ -108,24 +156,118 @@ Status RewriteInPlace(OpenFile& target, RollbackSlot& slot, const ContentSource&
   }
   // Marked not whole before it goes, so that a copy that could not be deleted
   // is never put back over the new contents.
-  Status dropped = WriteWhole(*copy, 0, std::string(kHeaderSize, '\0'));
+  Status dropped = WriteWhole(*copy, 0, std::string(kRollbackHeaderSize, '\0'));
   if (dropped.ok()) dropped = copy->Flush();
   const Status removed = slot.Remove(copy);
   if (failure.ok() && !dropped.ok() && !removed.ok()) return dropped;
   return failure;
 }
 
-Status RestoreFromRollback(OpenFile& copy, const TargetOpener& openTarget) {
-  std::string header(kHeaderSize, '\0');
-  std::size_t got = 0;
-  Status read = copy.ReadAt(0, header.data(), header.size(), got);
+Status ReadRollback(OpenFile& copy, RollbackRecord& record) {
+  record = RollbackRecord{};
+  std::string bytes;
+  Status read = ReadAll(copy, bytes);
   if (!read.ok()) return read;
-  const std::optional<std::uint64_t> length = LengthIn(std::string_view(header.data(), got));
-  if (!length) return Status::Ok();
+  const std::string_view header = std::string_view(bytes).substr(0, kRollbackHeaderSize);
+  if (header.find_first_not_of('\0') == std::string_view::npos) {
+    record.state = RollbackRecord::State::NotWhole;
+    return Status::Ok();
+  }
+  if (header.substr(0, kMagic.size()) != kMagic) return Status::Ok();  // not ours
+  const std::optional<ParsedHeader> parsed = Parse(header);
+  record.state = RollbackRecord::State::Damaged;
+  if (!parsed) {
+    record.problem = "its header is not whole";
+    return Status::Ok();
+  }
+  const std::uint64_t length = bytes.size() - header.size();
+  if (parsed->oldLength > length || parsed->newLength != length - parsed->oldLength) {
+    record.problem = "it holds " + std::to_string(length) + " bytes, its header names " +
+                     std::to_string(parsed->oldLength) + " + " +
+                     std::to_string(parsed->newLength);
+    return Status::Ok();
+  }
+  record.oldBytes = bytes.substr(kRollbackHeaderSize, parsed->oldLength);
+  record.newBytes = bytes.substr(kRollbackHeaderSize + parsed->oldLength);
+  if (Checksum(record.oldBytes) != parsed->oldChecksum ||
+      Checksum(record.newBytes) != parsed->newChecksum) {
+    record.problem = "its bytes do not match the checksums of its header";
+    record.oldBytes.clear();
+    record.newBytes.clear();
+    return Status::Ok();
+  }
+  record.identity = parsed->identity;
+  record.state = RollbackRecord::State::Whole;
+  return Status::Ok();
+}
+
+bool CouldBeLeftBy(std::string_view file, const RollbackRecord& record) {
+  const std::string_view before = record.oldBytes;
+  const std::string_view after = record.newBytes;
+  const std::size_t length = file.size();
+  // The old length, the new one, or between when the new bytes ran past the old end.
+  if (length != before.size() && length != after.size() &&
+      !(length > before.size() && length < after.size())) {
+    return false;
+  }
+  // Old bytes put back, new bytes written, old bytes not yet overwritten.
+  std::size_t at = 0;
+  const auto run = [&](std::string_view bytes) {
+    while (at < length && at < bytes.size() && file[at] == bytes[at]) ++at;
+  };
+  run(before);
+  run(after);
+  run(before);
+  return at == length;
+}
+
+Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept) {
+  RollbackRecord record;
+  Status read = ReadRollback(copy, record);
+  if (!read.ok()) {
+    return Status::Failed(FailureCause::RollbackUnreadable,
+                          "cannot read the rollback copy of an interrupted save: " + read.detail,
+                          site.CopyPath());
+  }
+  switch (record.state) {
+    case RollbackRecord::State::NotOurs:
+      return Status::Ok();
+    case RollbackRecord::State::NotWhole:
+      return site.RemoveCopy();
+    case RollbackRecord::State::Damaged:
+      return Status::Failed(
+          FailureCause::RollbackUnreadable,
+          "the rollback copy of an interrupted save is damaged (" + record.problem +
+              "), so the file cannot be checked against it; both are left as they are",
+          site.CopyPath());
+    case RollbackRecord::State::Whole:
+      break;
+  }
+
   std::unique_ptr<OpenFile> target;
-  Status opened = openTarget(target);
+  FileIdentity identity;
+  bool found = false;
+  Status opened = site.OpenTarget(target, identity, found);
   if (!opened.ok()) return opened;
-  return PutBack(copy, *target, *length, *length);
+  bool putBack = false;
+  if (found && identity == record.identity) {
+    std::string now;
+    Status readNow = ReadAll(*target, now);
+    if (!readNow.ok()) return readNow;
+    putBack = CouldBeLeftBy(now, record);
+  }
+  if (putBack) {
+    Status back = PutBackOld(*target, record.oldBytes);
+    if (!back.ok()) return back;
+    return site.RemoveCopy();
+  }
+  // The file is not the one the crash left (replaced, rewritten or gone since):
+  // it stays as it is, and the old bytes stay where the user can find them.
+  std::string path;
+  Status keptVisibly = site.KeepVisibly(record.oldBytes, path);
+  if (!keptVisibly.ok()) return keptVisibly;
+  kept.push_back(path);
+  return site.RemoveCopy();
 }
 
 }  // namespace platform::files

@@ -14,4 +14,16 @@ Status WritePieces(OpenFile& file, const ContentSource& contents, std::uint64_t&
   return failure;
 }
 
+Status ReadAll(OpenFile& file, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    std::size_t got = 0;
+    Status read = file.ReadAt(bytes.size(), buffer, sizeof buffer, got);
+    if (!read.ok()) return read;
+    if (got == 0) return Status::Ok();
+    bytes.append(buffer, got);
+  }
+}
+
 }  // namespace platform::files

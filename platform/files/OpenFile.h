@@ -4,12 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/files/FileStore.h"
 #include "platform/status/Failure.h"
 
 namespace platform::files {
+
+// Which file an open file is, whatever its name: the volume's serial number
+// and the file's id on Windows, device and inode on POSIX.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+};
+inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.file == b.file;
+}
+inline bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
 
 class OpenFile {
  public:
@@ -25,6 +37,9 @@ class OpenFile {
 // Writes the pieces of a source into the file from its start; written counts
 // the bytes that went in, also when a write fails part way.
 Status WritePieces(OpenFile& file, const ContentSource& contents, std::uint64_t& written);
+
+// Every byte of the file, from its start to its end.
+Status ReadAll(OpenFile& file, std::string& bytes);
 
 // The one rollback copy of a file, beside it under a name of ours. While it is
 // open it is locked, so that no other copy of the program takes it for one a

@@ -43,7 +43,7 @@ ProfileFile ProfileFile::Load(const std::string& path) {
   ProfileFile file;
   file.path_ = path;
   // A save that a crash cut short is undone before anything is read.
-  Status recovered = RecoverInterruptedSave(path);
+  Status recovered = RecoverInterruptedSave(path, file.keptCopies_);
   if (!recovered.ok()) {
     file.loadStatus_ = std::move(recovered);
     return file;

@@ -1,6 +1,9 @@
 // Construction: defaults without a client file, the six keys with one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/files/FileStore.h"
 #include "tests/config/ConfigTestSupport.h"
 
 namespace {
@@ -52,6 +55,46 @@ TEST(Construction, FindsTheClientFileWhateverItsLetterCase) {
   auto conf = client.Make();
   EXPECT_FALSE(conf->ChangedBufSet);
   EXPECT_EQ(conf->Id(), "upper@case");
+}
+
+// A crash between the two renames of a swap left the name empty and the old
+// file in our backup: it is put back before the lookup, and read.
+TEST(Construction, AClientFileWaitingInOurBackupIsPutBackAndRead) {
+  ClientFolder client;
+  client.PutIni(test_support::TestData("config/typical.ini"), "vrelk.ini.rozazidi-0badc0de.bak");
+  auto conf = client.Make();
+  EXPECT_FALSE(conf->ChangedBufSet) << "taken for a folder without a client file";
+  EXPECT_EQ(conf->Id(), "old@example.jp");
+  EXPECT_EQ(client.Ini(), test_support::TestData("config/typical.ini"));
+  EXPECT_TRUE(conf->KeptCopies().empty());
+  EXPECT_TRUE(conf->LoadStatus().ok());
+}
+
+// A save in place cut short, then the file rewritten by another program: the
+// start reads the file as it is now and names the kept copy of the old one.
+TEST(Construction, OldContentsKeptByRecoveryAreNamed) {
+  ClientFolder client;
+  const std::string old = test_support::TestData("config/typical.ini");
+  client.PutIni(old);
+  const auto file = client.folder() / "vrelk.ini";
+  std::filesystem::create_hard_link(file, client.folder() / "other-name.ini");
+  struct Crash {};
+  int asked = 0;
+  try {
+    static_cast<void>(platform::ReplaceFileAtomically(
+        client.folder().programPath() + "\\vrelk.ini", [&](const platform::ByteSink& sink) {
+          sink("[parameters]\r\nid=half@written\r\n");
+          if (++asked == 2) throw Crash{};
+        }));
+    ADD_FAILURE() << "the save was not cut short";
+  } catch (const Crash&) {
+  }
+  client.PutIni("[parameters]\r\nid=since@elsewhere\r\n");
+  auto conf = client.Make();
+  EXPECT_EQ(conf->Id(), "since@elsewhere");
+  ASSERT_EQ(conf->KeptCopies().size(), 1u);
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(conf->KeptCopies()[0])), old);
+  EXPECT_TRUE(conf->LoadStatus().ok());
 }
 
 struct ReadCase {

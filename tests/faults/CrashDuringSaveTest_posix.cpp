@@ -3,62 +3,19 @@
 // of the two, and a later save must clear what the crashes left behind.
 // ROZAZIDI_CRASH_ROUNDS sets the number of kills (default 40).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
-#include <thread>
 
 #include "tests/faults/AlternatingFile.h"
+#include "tests/faults/CrashWriter.h"
 #include "tests/faults/KillRounds.h"
 #include "tests/faults/LeftoverFiles.h"
 #include "tests/support/TempFolder.h"
 
-extern char** environ;
-
 namespace {
 
 using faults::Side;
-
-struct Writer {
-  pid_t pid = -1;
-  int saves = -1;  // a byte arrives as each save starts
-};
-
-// pieceSize: "0" for the program's own save, else the size of the pieces
-// each save hands the file store.
-Writer StartWriter(const std::string& file, std::string pieceSize) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string program = CRASH_WRITER_PATH;
-  char* argv[] = {program.data(), const_cast<char*>(file.c_str()), pieceSize.data(), nullptr};
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (failed != 0) {
-    close(out[0]);
-    return {};
-  }
-  return {pid, out[0]};
-}
-
-// Waits for the start of the count-th save from now.
-bool AwaitSave(const Writer& writer, int count) {
-  char byte = 0;
-  for (int i = 0; i < count; ++i) {
-    if (read(writer.saves, &byte, 1) != 1) return false;
-  }
-  return true;
-}
 
 // Both ways a save goes: a new file swapped in, and (for a hard-linked file,
 // whose other name must see the new contents too) a rewrite in place.
@@ -85,16 +42,9 @@ TEST(CrashDuringSave, FileIsAlwaysOneWholeVersion) {
     const int rounds = faults::CrashRounds(40);
     int cutShort = 0;
     const auto startAndKill = [&](int saves, int delay) {
-      const Writer writer =
-          StartWriter(file.string(), row.path == faults::SavePath::InPlace ? "512" : "0");
-      ASSERT_GT(writer.pid, 0) << "the crash writer did not start";
-      ASSERT_TRUE(AwaitSave(writer, saves)) << "the crash writer stopped";
-      std::this_thread::sleep_for(std::chrono::microseconds(delay));
-      kill(writer.pid, SIGKILL);
-      close(writer.saves);
-      int status = 0;
-      waitpid(writer.pid, &status, 0);
-      ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+      faults::KillWriterDuringSave(CRASH_WRITER_PATH, file.string(),
+                                   row.path == faults::SavePath::InPlace ? "512" : "0", saves,
+                                   delay);
     };
     ASSERT_NO_FATAL_FAILURE(
         faults::KillDuringSaves(file, a, b, rounds, row.path, startAndKill, cutShort, otherName));

@@ -74,13 +74,15 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
     int rounds;
     int firstKillMicroseconds;  // the in-place write under a holder starts after a second of
                                 // retries
+    int delayScale;  // the random delay times this: a write in place under Wine takes about
+                     // 20 ms, its rollback copy made some 5 ms into it
   };
   const Row rows[] = {
-      {"swap", Hold::None, faults::SavePath::Swap, faults::CrashRounds(20), 0},
+      {"swap", Hold::None, faults::SavePath::Swap, faults::CrashRounds(20), 0, 1},
       {"hard link, in place", Hold::HardLink, faults::SavePath::InPlace, faults::CrashRounds(20),
-       0},
+       0, 5},
       {"holder sharing read and write, in place", Hold::Holder, faults::SavePath::InPlace,
-       faults::CrashRounds(8), 1030000},
+       faults::CrashRounds(8), 1030000, 10},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -105,8 +107,7 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
       ASSERT_TRUE(StartWriter(file.wstring(), pieces, writer)) << "the crash writer did not start";
       ASSERT_TRUE(AwaitSave(writer, row.firstKillMicroseconds > 0 ? 1 : saves))
           << "the crash writer stopped";
-      SpinMicroseconds(row.firstKillMicroseconds +
-                       delay * (row.firstKillMicroseconds > 0 ? 10 : 1));
+      SpinMicroseconds(row.firstKillMicroseconds + delay * row.delayScale);
       TerminateProcess(writer.process.hProcess, 9);
       WaitForSingleObject(writer.process.hProcess, INFINITE);
       CloseHandle(writer.process.hThread);

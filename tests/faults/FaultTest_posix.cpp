@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,9 @@
 #include "platform/files/FileStore.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/config/ConfigTestSupport.h"
+#include "tests/faults/AlternatingFile.h"
+#include "tests/faults/CrashWriter.h"
+#include "tests/faults/KillRounds.h"
 #include "tests/faults/LeftoverFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,9 +88,34 @@ TEST(OrdinaryUser, AFileOthersMayWriteButNotThisUserIsLeftAlone) {
   ExpectRefusedAndUntouched(client, platform::FailureCause::AccessDenied);
 }
 
+// Sets an environment variable for the life of the object (and for the
+// processes started meanwhile).
+class EnvironmentGuard {
+ public:
+  EnvironmentGuard(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentGuard() {
+    if (old_.empty()) {
+      unsetenv(name_);
+    } else {
+      setenv(name_, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+// Without a state folder of this user's to keep a rollback copy in, a file in
+// a folder that takes no new file is not written.
 TEST(OrdinaryUser, ReadOnlyFolderIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder modes; fault_tests_as_user runs this";
   config_test::ClientFolder client;
+  EnvironmentGuard noState("XDG_STATE_HOME", "");
+  EnvironmentGuard noHome("HOME", (client.folder() / "absent").string());
   client.PutIni(kOld);
   fs::permissions(client.folder().path(), fs::perms::owner_read | fs::perms::owner_exec);
   ExpectRefusedAndUntouched(client, platform::FailureCause::FolderRefusesNewFiles);
@@ -109,6 +138,44 @@ TEST(OrdinaryUser, AFolderThatCannotBeFlushedIsNoSuccess) {
   EXPECT_NE(client.Ini().find("id=new@example.jp\r\n"), std::string::npos)
       << "the folder let the file be replaced";
   EXPECT_TRUE(faults::OurTemporaries(file).empty());
+}
+
+// A file this user may write in a folder that takes no new file (write access
+// to the file, not to the folder): written in place behind a rollback copy in
+// the user's state folder, killed at random moments; after each kill the file
+// is one whole version once the next start has read it, and no copy is left.
+TEST(OrdinaryUser, ReadOnlyFolderWithAWritableFileSurvivesKillsDuringSaves) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder modes; fault_tests_as_user runs this";
+  const char* writer = std::getenv("ROZAZIDI_CRASH_WRITER");
+  if (writer == nullptr || *writer == '\0') GTEST_SKIP() << "ROZAZIDI_CRASH_WRITER is not set";
+  test_support::TempFolder folder;
+  const fs::path client = folder / "client";
+  fs::create_directory(client);
+  const fs::path file = client / "vrelk.ini";
+  const std::string a = faults::AlternatingContents(faults::Side::A);
+  const std::string b = faults::AlternatingContents(faults::Side::B);
+  test_support::PutFile(file, a);
+  fs::permissions(client, fs::perms::owner_read | fs::perms::owner_exec);
+  EnvironmentGuard state("XDG_STATE_HOME", (folder / "state").string());
+
+  const int rounds = faults::CrashRounds(40);
+  int cutShort = 0;
+  const auto startAndKill = [&](int saves, int delay) {
+    faults::KillWriterDuringSave(writer, file.string(), "512", saves, delay);
+  };
+  ASSERT_NO_FATAL_FAILURE(faults::KillDuringSaves(file, a, b, rounds, faults::SavePath::InPlace,
+                                                  startAndKill, cutShort, {},
+                                                  folder / "state" / "rozaZIDI"));
+  std::printf("folder refusing new files: %d kills, %d during a save\n", rounds, cutShort);
+  EXPECT_GT(cutShort, 0) << "no kill landed during a save: the test proves nothing";
+  ASSERT_TRUE(faults::FlipFile(file.string()));
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(client)) {
+    static_cast<void>(entry);
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u) << "only the file, nothing of ours beside it";
+  fs::permissions(client, fs::perms::owner_all);
 }
 
 TEST(Root, ImmutableFileIsLeftAlone) {

@@ -33,11 +33,28 @@ bool HasBackup(const std::filesystem::path& file) {
   return false;
 }
 
+// A rollback copy of ours in the folder, for any file.
+bool HasRollbackCopyIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string suffix = ".rozazidi-rollback";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void KillDuringSaves(const std::filesystem::path& file, const std::string& a, const std::string& b,
                      int rounds, SavePath path, const StartAndKill& startAndKill, int& cutShort,
-                     const std::filesystem::path& otherName) {
+                     const std::filesystem::path& otherName,
+                     const std::filesystem::path& rollbackFolder) {
+  const auto hasRollbackCopy = [&] {
+    return rollbackFolder.empty() ? std::filesystem::exists(RollbackCopy(file))
+                                  : HasRollbackCopyIn(rollbackFolder);
+  };
   std::mt19937 random(20261222);
   // The kill comes some way into a save, or between saves (about one in four).
   std::uniform_int_distribution<int> savesToWait(1, 3);
@@ -56,7 +73,7 @@ void KillDuringSaves(const std::filesystem::path& file, const std::string& a, co
     if (path == SavePath::Swap && !betweenRenames) {
       ASSERT_NO_FATAL_FAILURE(ExpectOneVersion(file, a, b, "after the kill"));
     }
-    bool newLeftover = std::filesystem::exists(RollbackCopy(file));
+    bool newLeftover = hasRollbackCopy();
     for (const auto& left : OurTemporaries(file)) {
       newLeftover =
           newLeftover || std::find(leftBefore.begin(), leftBefore.end(), left) == leftBefore.end();
@@ -65,7 +82,7 @@ void KillDuringSaves(const std::filesystem::path& file, const std::string& a, co
     // The next start of the program.
     ASSERT_TRUE(platform::ProfileFile::Load(file.string()).loadStatus().ok());
     ASSERT_NO_FATAL_FAILURE(ExpectOneVersion(file, a, b, "after the next start"));
-    ASSERT_FALSE(std::filesystem::exists(RollbackCopy(file))) << "a rollback copy is left behind";
+    ASSERT_FALSE(hasRollbackCopy()) << "a rollback copy is left behind";
     if (!otherName.empty()) {
       ASSERT_EQ(test_support::TakeFile(otherName), test_support::TakeFile(file));
     }

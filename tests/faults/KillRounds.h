@@ -27,9 +27,12 @@ enum class SavePath { Swap, InPlace };
 // The rounds, each with its own trace; they stop at the first fatal failure
 // (run them in ASSERT_NO_FATAL_FAILURE). cutShort counts the kills that left a
 // temporary file or a rollback copy behind: the save was under way. Every
-// other name of the file (otherName, when given) must read the same.
+// other name of the file (otherName, when given) must read the same. The
+// rollback copy lies beside the file, or in rollbackFolder when given (this
+// user's state folder, for a file whose folder takes no new file).
 void KillDuringSaves(const std::filesystem::path& file, const std::string& a, const std::string& b,
                      int rounds, SavePath path, const StartAndKill& startAndKill, int& cutShort,
-                     const std::filesystem::path& otherName = {});
+                     const std::filesystem::path& otherName = {},
+                     const std::filesystem::path& rollbackFolder = {});
 
 }  // namespace faults

@@ -106,6 +106,16 @@ TEST(DirectoryLookup, SkipsHiddenFiles) {
   PutFile(folder / ".vrelk.ini", "");
   EXPECT_EQ(platform::MakeSystemDirectoryLookup()->Dir(folder.programPath() + "\\.vrelk.ini"), "");
 }
+
+// A hidden file is counted where the caller asks for it; a folder never.
+TEST(DirectoryLookup, WithHiddenFindsHiddenFilesButNoFolders) {
+  TempFolder folder;
+  PutFile(folder / ".VRELK.INI", "");
+  std::filesystem::create_directory(folder / ".vrelk.dir");
+  const auto lookup = platform::MakeSystemDirectoryLookup();
+  EXPECT_EQ(lookup->DirWithHidden(folder.programPath() + "\\.vrelk.ini"), ".VRELK.INI");
+  EXPECT_EQ(lookup->DirWithHidden(folder.programPath() + "\\.vrelk.dir"), "");
+}
 #endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "tests/support/TempFolder.h"
 
@@ -146,17 +147,32 @@ TEST(FileStore, LeftoverTemporariesOfOursAreRemovedByTheNextWrite) {
   TempFolder folder;
   PutFile(folder / "vrelk.ini", kOld);
   const fs::path old = folder / "vrelk.ini.rozazidi-0badf00d.tmp";
-  const fs::path recent = folder / "VRELK.INI.rozazidi-12345678.tmp";
+  const fs::path otherCase = folder / "VRELK.INI.rozazidi-12345678.tmp";
+  const fs::path staging = folder / "vrelk.ini.rozazidi-rollback.rozazidi-0000cafe.tmp";
   const fs::path backup = folder / "vrelk.ini.rozazidi-0000beef.bak";
   const fs::path foreign = folder / "other.ini.rozazidi-0badf00d.tmp";
   const fs::path lookalike = folder / "vrelk.ini.backup.tmp";
-  for (const auto& path : {old, recent, backup, foreign, lookalike}) PutFile(path, "partial");
+  for (const auto& path : {old, otherCase, staging, backup, foreign, lookalike})
+    PutFile(path, "partial");
   fs::last_write_time(old, fs::last_write_time(old) - std::chrono::hours(1));
 
   EXPECT_TRUE(platform::ReplaceFileAtomically(ProgramPath(folder / "vrelk.ini"), kNew).ok());
   EXPECT_FALSE(fs::exists(old));
-  EXPECT_FALSE(fs::exists(recent));
+  EXPECT_FALSE(fs::exists(staging));
+#ifdef _WIN32
+  EXPECT_FALSE(fs::exists(otherCase)) << "the same name to Windows";
+#else
+  EXPECT_EQ(TakeFile(otherCase), "partial") << "another name here: not ours";
+#endif
+  // A backup holding other bytes than the file may be the only copy of an
+  // old file: kept under a visible name, not deleted.
   EXPECT_FALSE(fs::exists(backup));
+  std::vector<std::string> saved;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vrelk.ini.rozazidi-saved-", 0) == 0) saved.push_back(TakeFile(entry.path()));
+  }
+  EXPECT_EQ(saved, std::vector<std::string>{"partial"});
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_TRUE(fs::exists(lookalike));
 }
@@ -211,10 +227,34 @@ TEST(FileStore, ReadOnlyFileIsRefused) {
   EXPECT_EQ(OtherEntries(folder.path(), {"vrelk.ini"}), 0u);
 }
 
-TEST(FileStore, FolderRefusingNewFilesIsRefused) {
+// Sets an environment variable for the life of the object.
+class EnvironmentGuard {
+ public:
+  EnvironmentGuard(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentGuard() {
+    if (old_.empty()) {
+      unsetenv(name_);
+    } else {
+      setenv(name_, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+// A folder that takes no new file, with a file this user may write: written
+// in place, the rollback copy kept in this user's state folder meanwhile; where
+// there is no state folder either, refused with the file as it was.
+TEST(FileStore, FolderRefusingNewFilesIsWrittenInPlaceBehindACopyOfTheUsers) {
   TempFolder folder;
   const fs::path sub = folder / "client";
   fs::create_directory(sub);
+  const fs::path state = folder / "state";
   PutFile(sub / "vrelk.ini", kOld);
   chmod(sub.c_str(), 0555);
   ImmutableGuard guard(sub);
@@ -223,10 +263,21 @@ TEST(FileStore, FolderRefusingNewFilesIsRefused) {
     chmod(sub.c_str(), 0755);
     GTEST_SKIP() << "chattr +i is not available here";
   }
-  const auto result = platform::ReplaceFileAtomically((sub / "vrelk.ini").string(), kNew);
-  EXPECT_EQ(result.cause, FailureCause::FolderRefusesNewFiles) << result.detail;
-  EXPECT_FALSE(result.detail.empty());
-  EXPECT_EQ(TakeFile(sub / "vrelk.ini"), kOld);
+  {
+    EnvironmentGuard noState("XDG_STATE_HOME", "");
+    EnvironmentGuard noHome("HOME", (folder / "absent" / "home").string());
+    const auto refused = platform::ReplaceFileAtomically((sub / "vrelk.ini").string(), kNew);
+    EXPECT_EQ(refused.cause, FailureCause::FolderRefusesNewFiles) << refused.detail;
+    EXPECT_FALSE(refused.detail.empty());
+    EXPECT_EQ(TakeFile(sub / "vrelk.ini"), kOld);
+  }
+  {
+    EnvironmentGuard ownState("XDG_STATE_HOME", state.string());
+    const auto written = platform::ReplaceFileAtomically((sub / "vrelk.ini").string(), kNew);
+    EXPECT_TRUE(written.ok()) << written.detail;
+    EXPECT_EQ(TakeFile(sub / "vrelk.ini"), kNew);
+    EXPECT_EQ(OtherEntries(state / "rozaZIDI", {}), 0u) << "the copy goes once the file is written";
+  }
   EXPECT_EQ(OtherEntries(sub, {"vrelk.ini"}), 0u);
   Chattr("-i", sub);
   chmod(sub.c_str(), 0755);
@@ -316,10 +367,13 @@ TEST(FileStore, InPlaceWriteCutShortIsUndoneByTheNextRecovery) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    platform::ReplaceFileAtomically(file.string(), [](const platform::ByteSink& sink) {
-      sink(std::string(3000, 'X'));
-      _exit(0);
-    });
+    // The source is asked once for the rollback copy, then again for the file.
+    int asked = 0;
+    static_cast<void>(
+        platform::ReplaceFileAtomically(file.string(), [&](const platform::ByteSink& sink) {
+          sink(std::string(3000, 'X'));
+          if (++asked == 2) _exit(0);
+        }));
     _exit(1);
   }
   int status = 0;
@@ -343,12 +397,12 @@ TEST(FileStore, RollbackCopiesNotWholeOrHeldAreNotPutBack) {
   const fs::path file = folder / "vrelk.ini";
   PutFile(file, kOld);
   const fs::path rollback = folder / platform::temp_name::Rollback("vrelk.ini");
-  PutFile(rollback, std::string(32, '\0') + "[a]\r\nk=half");
+  PutFile(rollback, std::string(platform::files::kRollbackHeaderSize, '\0') + "[a]\r\nk=half");
   EXPECT_TRUE(platform::RecoverInterruptedSave(file.string()).ok());
   EXPECT_EQ(TakeFile(file), kOld);
   EXPECT_FALSE(fs::exists(rollback));
 
-  PutFile(rollback, std::string(32, '\0'));
+  PutFile(rollback, std::string(platform::files::kRollbackHeaderSize, '\0'));
   const int fd = open(rollback.c_str(), O_RDONLY);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   EXPECT_EQ(platform::RecoverInterruptedSave(file.string()).cause, FailureCause::InUse);

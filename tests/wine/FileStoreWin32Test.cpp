@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/files/FileStore.h"
 #include "platform/files/TempFileName.h"
 #include "platform/files/WindowsSwap.h"
+#include "platform/profile/ProfileFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -243,6 +245,63 @@ TEST(FileStoreWin32, PartialFailuresOfReplaceFileNeverLoseTheOldFile) {
       EXPECT_FALSE(platform::temp_name::IsBackup("vrelk.ini", entry.path().filename().string()))
           << "a backup is left: " << entry.path().filename().string();
     }
+  }
+}
+
+// A crash between the two renames of a swap leaves the old file only in our
+// backup. When a file has taken the name since (the client made a fresh one),
+// the backup is the only copy of the old file: never deleted, by the next
+// start nor by the saves after it, but kept under a visible name and named.
+// A backup whose bytes are also under the name is only a leftover.
+TEST(FileStoreWin32, ABackupHoldingTheOnlyCopyOfTheOldFileIsKept) {
+  const std::string fresh = "[fresh]\r\nmade=by the client\r\n";
+  for (const bool sameBytes : {false, true}) {
+    SCOPED_TRACE(sameBytes ? "the same bytes under the name" : "a fresh file under the name");
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
+    PutFile(file, kOld);
+    PutFile(temp, kNew);
+    // The old file becomes the backup, and neither file can then move.
+    HANDLE held[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
+    const platform::files::ReplaceCall standIn =
+        [&](const std::wstring& replaced, const std::wstring& replacement,
+            const std::wstring& backup, unsigned long& error) {
+          MoveFileExW(replaced.c_str(), backup.c_str(), 0);
+          held[0] = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+          held[1] = CreateFileW(replacement.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+          error = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+          return false;
+        };
+    bool again = false;
+    const platform::Status cut =
+        platform::files::SwapIn(file.wstring(), temp.wstring(), true, again, standIn);
+    for (HANDLE handle : held) CloseHandle(handle);
+    ASSERT_FALSE(cut.ok());
+    ASSERT_FALSE(fs::exists(file));
+    fs::remove(temp);
+    PutFile(file, sameBytes ? kOld : fresh);
+
+    const platform::ProfileFile start = platform::ProfileFile::Load(folder.programPath() + "\\vrelk.ini");
+    EXPECT_TRUE(start.loadStatus().ok()) << start.loadStatus().detail;
+    EXPECT_EQ(TakeFile(file), sameBytes ? kOld : fresh);
+    std::vector<fs::path> backups;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      if (platform::temp_name::IsBackup("vrelk.ini", entry.path().filename().string()))
+        backups.push_back(entry.path());
+    }
+    EXPECT_TRUE(backups.empty()) << "left under our backup name";
+    if (sameBytes) {
+      EXPECT_TRUE(start.keptCopies().empty());
+      continue;
+    }
+    ASSERT_EQ(start.keptCopies().size(), 1u);
+    const fs::path kept = fs::u8path(start.keptCopies()[0]);
+    EXPECT_EQ(TakeFile(kept), kOld);
+    EXPECT_TRUE(platform::ReplaceFileAtomically(folder.programPath() + "\\vrelk.ini", kNew).ok());
+    EXPECT_EQ(TakeFile(kept), kOld) << "a save after it must keep it too";
   }
 }
 
