@@ -19,17 +19,19 @@ class PendingWrites {
   void Add(const Key& key, std::string value) { writes_.push_back({key, std::move(value)}); }
   void Add(const Key& key, std::int32_t number) { Add(key, std::to_string(number)); }
 
-  Status ApplyAndSave(const std::string& path) const {
-    platform::ProfileFile file = platform::ProfileFile::Load(path);
-    if (!file.loadStatus().ok()) return file.loadStatus();
-    for (const auto& write : writes_) {
-      Status result = file.Write(write.key.section, write.key.name, write.value);
-      if (!result.ok()) {
-        if (result.detail.empty()) result.detail = std::string(write.key.name);
-        return result;
+  // Within this copy's turn at the file, from the read to the replacement;
+  // made again on a fresh read when another program changed the file meanwhile.
+  Status ApplyAndSave(const std::string& path, bool fileWasThere) const {
+    return platform::ProfileFile::Update(path, fileWasThere, [this](platform::ProfileFile& file) {
+      for (const auto& write : writes_) {
+        Status result = file.Write(write.key.section, write.key.name, write.value);
+        if (!result.ok()) {
+          if (result.detail.empty()) result.detail = std::string(write.key.name);
+          return result;
+        }
       }
-    }
-    return file.Save();
+      return Status::Ok();
+    });
   }
 
  private:
@@ -52,6 +54,7 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
   keptCopies_ = file.keptCopies();
+  iniFileSeen_ = file.found();
   // What the window shows of a file it could not read is the defaults; writing
   // them would replace settings the user never saw.
   if (!file.loadStatus().ok()) {
@@ -76,10 +79,15 @@ void clsVrelkConf::GetIniSettings() {
 
 Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
   if (!loadStatus_.ok()) return loadStatus_;
+  const auto save = [this](const PendingWrites& writes) {
+    Status saved = writes.ApplyAndSave(IniFilePath(), iniFileSeen_);
+    if (saved.ok()) iniFileSeen_ = true;
+    return saved;
+  };
   PendingWrites writes;
   writes.Add(client_file::kProjectPriority, ProjectPriority());
   writes.Add(client_file::kFrequentThresholdChecks, FrequentThresholdChecks());
-  if (alngExp != 0) return writes.ApplyAndSave(IniFilePath());
+  if (alngExp != 0) return save(writes);
 
   writes.Add(client_file::kNetworkingDisabled, "no");
   writes.Add(client_file::kAutoFindKeyServer, "no");
@@ -92,12 +100,12 @@ Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
     writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherDisabled));
     writes.Add(client_file::kRc5FetchThreshold, 0);
     writes.Add(client_file::kOgrFetchThreshold, 0);
-    return writes.ApplyAndSave(IniFilePath());
+    return save(writes);
   }
 
   writes.Add(client_file::kDialupWatcher, std::string(client_file::kWatcherPassive));
   writes.Add(client_file::kFrequentThresholdChecks, 3);
-  if (!ChangedBufSet) return writes.ApplyAndSave(IniFilePath());
+  if (!ChangedBufSet) return save(writes);
 
   // Only the preferred project keeps a buffer; the other fetches as it goes.
   if (Rc5Priority() < OgrPriority()) {
@@ -108,5 +116,5 @@ Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
     writes.Add(client_file::kOgrFetchThreshold, OgrFetchWorkunitThreshold());
   }
   if (Rc5FetchWorkunitThreshold() == 0) writes.Add(client_file::kRc5PreferredBlocksize, "0");
-  return writes.ApplyAndSave(IniFilePath());
+  return save(writes);
 }

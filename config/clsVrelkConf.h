@@ -82,6 +82,9 @@ class clsVrelkConf {
   std::int32_t ogrFetchWorkunitThreshold_ = 0;
   platform::Status loadStatus_;
   std::vector<std::string> keptCopies_;
+  // vrelk.ini was there at start-up or has been written since: a save that
+  // finds it missing refuses rather than making a file of our keys alone.
+  bool iniFileSeen_ = false;
 };
 
 // Arguments of WriteIniSettings.

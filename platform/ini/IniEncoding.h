@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/FileStore.h"
+#include "platform/files/ContentSource.h"
 
 namespace platform::ini {
 

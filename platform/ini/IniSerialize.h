@@ -3,7 +3,7 @@
 // them, in the file's own encoding.
 #pragma once
 
-#include "platform/files/FileStore.h"
+#include "platform/files/ContentSource.h"
 #include "platform/ini/IniContent.h"
 
 namespace platform::ini {

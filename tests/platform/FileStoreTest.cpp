@@ -315,11 +315,12 @@ TEST(FileStore, InPlaceWriteCutShortIsUndoneByTheNextRecovery) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    platform::ReplaceFileAtomically(file.string(), [](const platform::ByteSink& sink) {
-      sink(std::string(3000, 'X'));
-      _exit(0);
-    });
-    _exit(1);
+    const platform::Status saved =
+        platform::ReplaceFileAtomically(file.string(), [](const platform::ByteSink& sink) {
+          sink(std::string(3000, 'X'));
+          _exit(0);
+        });
+    _exit(saved.ok() ? 1 : 2);  // the save was not cut short
   }
   int status = 0;
   waitpid(child, &status, 0);
