@@ -700,11 +700,14 @@ class MutexLock : public FileTurn::Lock {
 };
 
 // The mutex's name: the same for every name Windows takes for the same file
-// (letter case folded, as file names compare), in the global namespace so
-// that copies in other sessions see it too; hashed, since a path may be
-// longer than an object's name may.
+// (the folder's final path, so that short names and links in the path do not
+// count, whether or not the file exists yet; letter case folded, as file names
+// compare), in the global namespace so that copies in other sessions see it
+// too; hashed, since a path may be longer than an object's name may.
 std::wstring TurnName(const std::wstring& target) {
-  std::wstring folded = target;
+  std::wstring folder = FolderOf(target);
+  if (!folder.empty() && folder.back() == L':') folder += L'\\';  // a drive's root
+  std::wstring folded = TargetOf(win::Narrow(folder)) + L"\\" + NameOf(target);
   if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (wchar_t c : folded) {

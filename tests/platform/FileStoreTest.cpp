@@ -2,10 +2,13 @@
 // it was, says why, and leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/FileStore.h"
@@ -159,6 +162,46 @@ TEST(FileStore, LeftoverTemporariesOfOursAreRemovedByTheNextWrite) {
   EXPECT_FALSE(fs::exists(backup));
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_TRUE(fs::exists(lookalike));
+}
+
+// Every name of one file gives the same turn (letter case, which Windows
+// ignores; either separator; a file not made yet): a second taker waits until
+// the first lets go.
+TEST(FileStore, EveryNameOfAFileSharesOneTurn) {
+  struct Row {
+    const char* name;
+    bool fileExists;
+    const char* held;
+    const char* taken;
+  };
+  const Row rows[] = {
+      {"same name", true, "\\vrelk.ini", "\\vrelk.ini"},
+      {"other letter case", true, "\\vrelk.ini", "\\VRELK.Ini"},
+      {"other separator", true, "\\vrelk.ini", "/vrelk.ini"},
+      {"file not made yet, other letter case", false, "\\vrelk.ini", "\\Vrelk.INI"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    if (row.fileExists) PutFile(folder / "vrelk.ini", kOld);
+    auto first = std::make_unique<platform::FileTurn>();
+    ASSERT_TRUE(platform::FileTurn::Take(folder.programPath() + row.held, *first).ok());
+    std::atomic<bool> letGo{false};
+    bool tookAfterLetGo = false;
+    platform::Status taken;
+    std::thread second([&] {
+      platform::FileTurn turn;
+      taken = platform::FileTurn::Take(folder.programPath() + row.taken, turn);
+      tookAfterLetGo = letGo.load();
+    });
+    // Time for a second taker that does not wait to take the turn wrongly.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    letGo = true;
+    first.reset();
+    second.join();
+    EXPECT_TRUE(taken.ok()) << taken.detail;
+    EXPECT_TRUE(tookAfterLetGo) << "the second turn did not wait for the first";
+  }
 }
 
 #ifndef _WIN32
