@@ -108,7 +108,15 @@ class FileTurn {
 // RecoverInterruptedSave. The file is created when missing, its folder never.
 // A failure leaves the old file whole; success means the new bytes are on disk.
 // Takes this copy's turn at the file for the save; replaces whatever lies
-// under the name.
+// under the name, but makes no new file over one that appeared meanwhile.
+// Returns: ok; ReadOnly (the attribute, no write permission, an immutable
+// file); InUse (a holder that still refuses after the second of retries,
+// another copy keeping its turn, a rollback copy another save holds);
+// FolderMissing; FolderRefusesNewFiles; DiskFull; ChangedMeanwhile (a file
+// appeared where there was none); Unreadable (a save cut short that cannot be
+// undone); Other, the system's words in the detail. Every failure leaves the
+// old file whole and nothing of ours beside it, but for a rollback copy or a
+// backup that the detail names and the next recovery puts back.
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
 Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
