@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -162,6 +163,68 @@ TEST(FileStore, LeftoverTemporariesOfOursAreRemovedByTheNextWrite) {
   EXPECT_FALSE(fs::exists(backup));
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_TRUE(fs::exists(lookalike));
+}
+
+// Another program's write while the new contents are being written, after
+// every check the save makes before it writes: the check right before the
+// swap finds it, and the save leaves that program's file as it is.
+TEST(FileStore, ReplacingWhatWasReadChecksRightBeforeTheSwap) {
+  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
+  struct Row {
+    const char* name;
+    bool fileAtRead;
+    std::function<void(const fs::path& file)> otherWriter;
+    const char* after;  // nullptr: no file
+  };
+  const Row rows[] = {
+      {"rewrite in place", true, [&](const fs::path& file) { PutFile(file, kTheirs); },
+       kTheirs.c_str()},
+      {"delete, then create", true,
+       [&](const fs::path& file) {
+         fs::remove(file);
+         PutFile(file, kTheirs);
+       },
+       kTheirs.c_str()},
+      {"rename over", true,
+       [&](const fs::path& file) {
+         PutFile(file.string() + ".sync-tmp", kTheirs);
+         fs::rename(file.string() + ".sync-tmp", file);
+       },
+       kTheirs.c_str()},
+      {"delete", true, [&](const fs::path& file) { fs::remove(file); }, nullptr},
+      {"create where there was none", false,
+       [&](const fs::path& file) { PutFile(file, kTheirs); }, kTheirs.c_str()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    if (row.fileAtRead) PutFile(file, kOld);
+    platform::FileTurn turn;
+    ASSERT_TRUE(platform::FileTurn::Take(ProgramPath(file), turn).ok());
+    const platform::FileRead read = platform::ReadWholeFile(ProgramPath(file));
+    ASSERT_EQ(read.found, row.fileAtRead);
+    bool first = true;
+    const platform::ContentSource contents = [&](const platform::ByteSink& sink) {
+      if (first) row.otherWriter(file);
+      first = false;
+      sink(kNew);
+    };
+    platform::Patience patience;
+    platform::FileVersion written;
+    const platform::Status saved =
+        platform::ReplaceReadFile(turn, ProgramPath(file), read, contents, patience, written);
+    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    EXPECT_FALSE(saved.detail.empty());
+    EXPECT_FALSE(first) << "the contents were never asked for";
+    if (row.after == nullptr) {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_EQ(OtherEntries(folder.path(), {}), 0u);
+    } else {
+      EXPECT_EQ(TakeFile(file), row.after);
+      EXPECT_EQ(OtherEntries(folder.path(), {"vrelk.ini"}), 0u);
+    }
+  }
 }
 
 // Every name of one file gives the same turn (letter case, which Windows
