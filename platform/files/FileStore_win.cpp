@@ -552,9 +552,16 @@ Status RewriteReadFile(const std::wstring& target, const ContentSource& contents
 
 // ReplaceFileW promises nothing of the new name's durability: the file under
 // the name is flushed before success is reported.
-Status FlushReplaced(const std::wstring& target, FileVersion* written) {
-  HandleFile file(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+Status FlushReplaced(const std::wstring& target, Patience& patience, FileVersion* written) {
+  const auto open = [&] {
+    return CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE opened = open();
+  // A scanner that opened the new file at once lets go of it soon.
+  while (opened == INVALID_HANDLE_VALUE && MayPass(GetLastError()) && patience.Wait())
+    opened = open();
+  HandleFile file(opened);
   Status flushed;
   if (!file.ok()) {
     const DWORD error = GetLastError();
@@ -651,7 +658,7 @@ Status Save(const std::wstring& target, const ContentSource& contents, const Exp
     if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
       SetFileAttributesW(target.c_str(), now | kept);
   }
-  return FlushReplaced(target, written);
+  return FlushReplaced(target, patience, written);
 }
 
 }  // namespace
