@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -243,6 +245,34 @@ TEST(ProfileFileUpdate, AFileThatWasThereIsNeverMadeAnew) {
       EXPECT_EQ(TakeFile(folder / "vrelk.ini"), "[a]\r\nk=new\r\n");
     }
   }
+}
+
+// Another program replacing the file by deleting it and making it anew, slowly:
+// the save that finds no file waits, and makes its change on the new one.
+TEST(ProfileFileUpdate, AFileMissingForAMomentIsWaitedFor) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, "[a]\r\nk=old\r\n");
+  std::thread otherWriter;
+  int edits = 0;
+  const platform::Status saved =
+      ProfileFile::Update(IniPath(folder), true, [&](ProfileFile& loaded) {
+        if (edits++ == 0) {
+          fs::remove(file);
+          otherWriter = std::thread([&] {
+            // Slower than a rename: a program that writes its file anew.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            PutFile(file.string() + ".new", "[a]\r\nk=old\r\ntheirs=1\r\n");
+            fs::rename(file.string() + ".new", file);
+          });
+        }
+        return loaded.Write("a", "k", "new");
+      });
+  otherWriter.join();
+  EXPECT_TRUE(saved.ok()) << saved.detail;
+  EXPECT_EQ(edits, 2);
+  EXPECT_EQ(TakeFile(file), "[a]\r\nk=new\r\ntheirs=1\r\n");
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"vrelk.ini"});
 }
 
 // A plain Save after Load replaces only the version loaded, and after its own
