@@ -711,10 +711,18 @@ class MutexLock : public FileTurn::Lock {
 // count, whether or not the file exists yet; letter case folded, as file names
 // compare), in the global namespace so that copies in other sessions see it
 // too; hashed, since a path may be longer than an object's name may.
-std::wstring TurnName(const std::wstring& target) {
-  std::wstring folder = FolderOf(target);
+std::wstring TurnName(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full = length > 0 && length < full.size() ? full.substr(0, length) : wide;
+  std::wstring folder = FolderOf(full);
   if (!folder.empty() && folder.back() == L':') folder += L'\\';  // a drive's root
-  std::wstring folded = TargetOf(win::Narrow(folder)) + L"\\" + NameOf(target);
+  std::wstring folded = TargetOf(win::Narrow(folder)) + L"\\" + NameOf(full);
   if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (wchar_t c : folded) {
@@ -727,20 +735,26 @@ std::wstring TurnName(const std::wstring& target) {
 }
 
 // Everyone may wait for the mutex and let it go, so that a copy started by
-// another user (in another session) takes its turn too.
+// another user (in another session) takes its turn too. Made once, kept for
+// the life of the process.
+PSECURITY_DESCRIPTOR EveryoneMayTakeTurns() {
+  static const PSECURITY_DESCRIPTOR descriptor = [] {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100001;;;WD)",
+                                                              SDDL_REVISION_1, &made, nullptr)) {
+      made = nullptr;  // then the system's default: this user's copies only
+    }
+    return made;
+  }();
+  return descriptor;
+}
+
 HANDLE OpenTurnMutex(const std::wstring& name) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
-  if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100001;;;WD)",
-                                                           SDDL_REVISION_1, &descriptor, nullptr)) {
-    security.lpSecurityDescriptor = descriptor;
-  }
-  HANDLE mutex = CreateMutexW(descriptor != nullptr ? &security : nullptr, FALSE, name.c_str());
+  SECURITY_ATTRIBUTES security{sizeof security, EveryoneMayTakeTurns(), FALSE};
+  HANDLE mutex = CreateMutexW(security.lpSecurityDescriptor != nullptr ? &security : nullptr,
+                              FALSE, name.c_str());
   if (mutex == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
     mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
-  const DWORD error = GetLastError();
-  if (descriptor != nullptr) LocalFree(descriptor);
-  SetLastError(error);
   return mutex;
 }
 
@@ -748,7 +762,7 @@ HANDLE OpenTurnMutex(const std::wstring& name) {
 
 Status FileTurn::Take(const std::string& path, FileTurn& turn) {
   turn.lock_.reset();
-  HANDLE mutex = OpenTurnMutex(TurnName(TargetOf(path)));
+  HANDLE mutex = OpenTurnMutex(TurnName(path));
   if (mutex == nullptr)
     return Failed(FailureCause::Other, "cannot take the turn at the file", GetLastError());
   // An abandoned mutex is a copy that died during its turn: recovery, which

@@ -2,7 +2,9 @@
 // UTF-8. Text crosses to the file in the ANSI code page (AnsiCodePage.h); the file
 // is read and edited by the INI engine (IniDocument.h) and replaced once, atomically,
 // by Save (FileStore.h). Several writes followed by one Save store all of them or
-// none.
+// none. Update is the whole save of a program that other programs may write the
+// file beside: read, changes and replacement in one turn, and only over what it
+// read.
 #pragma once
 
 #include <cstdint>
