@@ -347,10 +347,9 @@ Status RewriteWhereItIs(const std::wstring& target, const ContentSource& content
   return files::RewriteInPlace(file, slot, contents);
 }
 
-// The version of the open file: its volume, id, length and last write.
-bool VersionOf(HANDLE file, FileVersion& version) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file, &information)) return false;
+// The version of a file: its volume, id, length and last write.
+FileVersion VersionOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  FileVersion version;
   version.volume = information.dwVolumeSerialNumber;
   version.id = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
                information.nFileIndexLow;
@@ -359,6 +358,13 @@ bool VersionOf(HANDLE file, FileVersion& version) {
   version.lastWrite = static_cast<std::int64_t>(
       (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
       information.ftLastWriteTime.dwLowDateTime);
+  return version;
+}
+
+bool VersionOf(HANDLE file, FileVersion& version) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return false;
+  version = VersionOf(information);
   return true;
 }
 
@@ -369,35 +375,50 @@ struct Expected {
   FileVersion version;
 };
 
-// Whether the file under the name is still the one that was read. Opened for
-// its attributes only, which no holder's sharing refuses.
-Status StillAsRead(const std::wstring& target, const Expected* expected) {
-  if (expected == nullptr) return Status::Ok();
+// The file under the name as it is now, opened for its attributes only, which
+// no holder's sharing refuses.
+struct UnderTheName {
+  bool there = false;
+  FileVersion version;
+  DWORD names = 1;  // hard links
+};
+
+Status LookUnderTheName(const std::wstring& target, UnderTheName& now) {
+  now = {};
   HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  FileVersion now;
-  bool there = file.ok();
-  if (!there) {
+  if (!file.ok()) {
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-      return Failed(FailureCause::Other, "cannot reach the file", error);
-  } else if (!VersionOf(file.get(), now)) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
+    return Failed(FailureCause::Other, "cannot reach the file", error);
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file.get(), &information)) {
     const DWORD error = GetLastError();
     return Failed(FailureCause::Other, "cannot read the file's properties", error);
   }
-  if (there == expected->found && (!there || now == expected->version)) return Status::Ok();
+  now.there = true;
+  now.version = VersionOf(information);
+  now.names = information.nNumberOfLinks;
+  return Status::Ok();
+}
+
+// Whether the file found under the name is still the one that was read.
+Status SameAsRead(const UnderTheName& now, const Expected* expected) {
+  if (expected == nullptr) return Status::Ok();
+  if (now.there == expected->found && (!now.there || now.version == expected->version))
+    return Status::Ok();
   return Status::Failed(FailureCause::ChangedMeanwhile,
-                        !there            ? "another program removed the file"
+                        !now.there        ? "another program removed the file"
                         : expected->found ? "another program replaced or changed the file"
                                           : "another program made the file");
 }
 
-DWORD LinkCount(const std::wstring& target) {
-  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!file.ok() || !GetFileInformationByHandle(file.get(), &information)) return 1;
-  return information.nNumberOfLinks;
+Status StillAsRead(const std::wstring& target, const Expected* expected) {
+  if (expected == nullptr) return Status::Ok();
+  UnderTheName now;
+  Status looked = LookUnderTheName(target, now);
+  return looked.ok() ? SameAsRead(now, expected) : looked;
 }
 
 }  // namespace
@@ -592,10 +613,12 @@ Status Save(const std::wstring& target, const ContentSource& contents, const Exp
       return Failed(CreateCause(error), "cannot reach the file", error);
   }
   // Nothing is written for a file that is no longer the one read.
-  Status same = StillAsRead(target, expected);
+  UnderTheName now;
+  Status same = LookUnderTheName(target, now);
+  if (same.ok()) same = SameAsRead(now, expected);
   if (!same.ok()) return same;
   // Other names of the file must see the new contents too.
-  if (existed && LinkCount(target) > 1) return RewriteReadFile(target, contents, expected, written);
+  if (existed && now.names > 1) return RewriteReadFile(target, contents, nullptr, written);
 
   const std::wstring folder = FolderOf(target);
   const std::wstring name = NameOf(target);

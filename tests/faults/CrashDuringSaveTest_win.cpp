@@ -105,8 +105,10 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
       ASSERT_TRUE(StartWriter(file.wstring(), pieces, writer)) << "the crash writer did not start";
       ASSERT_TRUE(AwaitSave(writer, row.firstKillMicroseconds > 0 ? 1 : saves))
           << "the crash writer stopped";
+      // A save under Wine takes about 10 ms (its turn, two looks at the file
+      // and two flushes): the delays spread over twice the native span.
       SpinMicroseconds(row.firstKillMicroseconds +
-                       delay * (row.firstKillMicroseconds > 0 ? 10 : 1));
+                       delay * (row.firstKillMicroseconds > 0 ? 10 : 2));
       TerminateProcess(writer.process.hProcess, 9);
       WaitForSingleObject(writer.process.hProcess, INFINITE);
       CloseHandle(writer.process.hThread);
