@@ -67,10 +67,11 @@ class Patience {
 
 // This copy's turn at a file: while one copy of the program holds it, every
 // other copy waits before it reads or saves the file, in every Windows session
-// (a named mutex in the global namespace, from the file's full path with the
-// letter case Windows ignores folded; natively a lock on the file's folder,
-// which stays the same when the file is swapped). It lasts until the object
-// is destroyed. A process that dies lets go of it.
+// (a named mutex in the global namespace, from the final path of the file's
+// folder and the file's name, the letter case Windows ignores folded;
+// natively a lock on the file's folder, which stays the same when the file is
+// swapped). It lasts until the object is destroyed, in the thread that took
+// it. A process that dies lets go of it.
 class FileTurn {
  public:
   class Lock {
