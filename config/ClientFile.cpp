@@ -14,24 +14,25 @@ namespace {
 using client_file::Key;
 using platform::Status;
 
-// The writes of one save, in the order the client file receives them. Later
-// entries for the same key replace earlier ones, as separate writes would.
+// The writes of one save, in the order the client file receives them (the key
+// table names each key once).
 class PendingWrites {
  public:
   void Add(const Key& key, std::string value) { writes_.push_back({key, std::move(value)}); }
-  void Add(const Key& key, std::int32_t number) { Add(key, std::to_string(number)); }
 
-  Status ApplyAndSave(const std::string& path) const {
-    platform::ProfileFile file = platform::ProfileFile::Load(path);
-    if (!file.loadStatus().ok()) return file.loadStatus();
-    for (const auto& write : writes_) {
-      Status result = file.Write(write.key.section, write.key.name, write.value);
-      if (!result.ok()) {
-        if (result.detail.empty()) result.detail = std::string(write.key.name);
-        return result;
+  // Within this copy's turn at the file, from the read to the replacement;
+  // made again on a fresh read when another program changed the file meanwhile.
+  Status ApplyAndSave(const std::string& path, bool fileWasThere) const {
+    return platform::ProfileFile::Update(path, fileWasThere, [this](platform::ProfileFile& file) {
+      for (const auto& write : writes_) {
+        Status result = file.Write(write.key.section, write.key.name, write.value);
+        if (!result.ok()) {
+          if (result.detail.empty()) result.detail = std::string(write.key.name);
+          return result;
+        }
       }
-    }
-    return file.Save();
+      return Status::Ok();
+    });
   }
 
  private:
@@ -85,6 +86,7 @@ void clsVrelkConf::GetIniSettings() {
   const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
   keptCopies_.insert(keptCopies_.end(), file.keptCopies().begin(), file.keptCopies().end());
   fileEncoding_ = file.encoding();
+  iniFileSeen_ = file.found();
   // Nothing of a file that could not be read is known: the window shows what a
   // beginner without a file would see, and writing is refused, since it would
   // replace settings the user never saw.
@@ -118,5 +120,7 @@ Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
   for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
     if (row.WrittenIn(writeCase)) writes.Add(row.key, WrittenText(*this, row.In(writeCase)));
   }
-  return writes.ApplyAndSave(IniFilePath());
+  Status saved = writes.ApplyAndSave(IniFilePath(), iniFileSeen_);
+  if (saved.ok()) iniFileSeen_ = true;
+  return saved;
 }

@@ -93,6 +93,9 @@ class clsVrelkConf {
   platform::Status loadStatus_;
   std::vector<std::string> keptCopies_;
   platform::ini::Encoding fileEncoding_ = platform::ini::Encoding::Ansi;
+  // vrelk.ini was there at start-up or has been written since: a save that
+  // finds it missing refuses rather than making a file of our keys alone.
+  bool iniFileSeen_ = false;
 };
 
 // Arguments of WriteIniSettings.

@@ -39,9 +39,16 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// A save that fails would time nothing worth a figure.
+void MustSave(const platform::Status& saved) {
+  if (saved.ok()) return;
+  std::fprintf(stderr, "profile_bench: a save failed: %s\n", saved.detail.c_str());
+  std::exit(1);
+}
+
 void Floor(const std::string& path, int) {
   auto read = platform::ReadWholeFile(path);
-  platform::ReplaceFileAtomically(path, read.bytes);
+  MustSave(platform::ReplaceFileAtomically(path, read.bytes));
 }
 
 void Engine(const std::string& path, int round) {
@@ -55,7 +62,7 @@ void Engine(const std::string& path, int round) {
   sink += static_cast<std::size_t>(document.GetInt("ogr", "fetch-workunit-threshold", 0));
   sink += static_cast<std::size_t>(document.GetInt("buffers", "frequent-threshold-checks", 0));
   for (const auto& w : kWrites) document.WriteString(w.section, w.key, round & 1 ? w.odd : w.even);
-  platform::ReplaceFileAtomically(path, document.Serialize());
+  MustSave(platform::ReplaceFileAtomically(path, document.Serialize()));
 }
 
 void System(const std::string& path, int round) {
@@ -95,7 +102,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       // The three take turns, each on the same starting bytes.
       for (auto* times : {&floor, &engine, &system}) {
-        platform::ReplaceFileAtomically(path, sample);
+        MustSave(platform::ReplaceFileAtomically(path, sample));
         const auto run = times == &floor ? Floor : times == &engine ? Engine : System;
         times->push_back(Milliseconds([&] { run(path, round); }));
       }

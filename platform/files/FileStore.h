@@ -2,31 +2,104 @@
 // whose separator is "/", a "\" in a path is taken as a separator, so the same
 // Windows-style paths work in the portable build. Every failure is a Status
 // with the cause found and the system's own words in its detail.
+//
+// Other writers: copies of this program (in any Windows session) take turns at
+// a file (FileTurn), so that none reads while another writes. Programs of other
+// kinds are not bound by the turn; a save checks, right before it swaps, that
+// the file under the name is still the version it read (FileVersion) and
+// otherwise leaves it alone (ChangedMeanwhile).
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/ContentSource.h"
 #include "platform/status/Failure.h"
 #include "platform/text/ByteSink.h"
 
 namespace platform {
 
-struct FileRead {
-  Status status;       // not ok when the file exists but could not be read
-  bool found = false;  // false when there is no such file (status is then ok)
-  std::string bytes;
+// What tells one version of a file under its name from another: the file
+// itself (volume and file id; device and inode), its length and its last
+// write. A file replaced, or rewritten where it is, is another version (unless
+// rewritten to the same length within one tick of the file system's clock).
+struct FileVersion {
+  std::uint64_t volume = 0;
+  std::uint64_t id = 0;
+  std::uint64_t size = 0;
+  std::int64_t lastWrite = 0;
+
+  bool operator==(const FileVersion& other) const {
+    return volume == other.volume && id == other.id && size == other.size &&
+           lastWrite == other.lastWrite;
+  }
+  bool operator!=(const FileVersion& other) const { return !(*this == other); }
 };
 
+struct FileRead {
+  Status status;        // not ok when the file exists but could not be read
+  bool found = false;   // false when there is no such file (status is then ok)
+  bool folderFound = true;  // false when not even the file's folder is there
+  std::string bytes;
+  FileVersion version;  // of the bytes read, when found
+};
+
+// Reads the file once, without waiting. Returns: ok and found with the bytes;
+// ok and not found for no file (folderFound false when its folder is missing
+// too); InUse when a holder shares no reading (Windows); Unreadable otherwise
+// (a folder, a FIFO, no permission). Leaves the disk as it was.
 FileRead ReadWholeFile(const std::string& path);
 
-// The new contents of a file, handed to a sink piece by piece, so that a large
-// file is written without first being built whole in memory. A source may be
-// asked for its pieces more than once. Once a write has failed, the sink
-// drops the pieces that still come.
-using ContentSource = std::function<void(const ByteSink& sink)>;
+// The waits a save may spend, in all, on holders that let go (an antivirus
+// scanner, an indexer, a sync client, a program that shares nothing for a
+// moment) and on a file that is briefly missing: the steps of
+// files::kRetryMilliseconds, about a second. One for each save, shared by its
+// read and its swap.
+class Patience {
+ public:
+  // Sleeps the next step; false, at once, when the second is spent.
+  bool Wait();
+
+ private:
+  std::size_t next_ = 0;
+};
+
+// This copy's turn at a file: while one copy of the program holds it, every
+// other copy waits before it reads or saves the file, in every Windows session
+// (a named mutex in the global namespace, from the final path of the file's
+// folder and the file's name, the letter case Windows ignores folded;
+// natively a lock on the file's folder, which stays the same when the file is
+// swapped). It lasts until the object is destroyed, in the thread that took
+// it. A process that dies lets go of it.
+class FileTurn {
+ public:
+  class Lock {
+   public:
+    virtual ~Lock() = default;
+  };
+
+  FileTurn();
+  ~FileTurn();
+  FileTurn(FileTurn&&) noexcept;
+  FileTurn& operator=(FileTurn&&) noexcept;
+
+  // Waits for the turn at the file at path, up to kTurnWaitMilliseconds (a
+  // save of another copy takes far less, a second of retries included).
+  // Returns: ok with the turn held; ok without a lock where none can be had
+  // nor is needed (POSIX: the folder is missing or cannot be opened); InUse
+  // when another copy kept its turn past the wait. Leaves the disk as it was
+  // (the lock itself is no file).
+  static Status Take(const std::string& path, FileTurn& turn);
+
+  static constexpr int kTurnWaitMilliseconds = 10000;
+
+ private:
+  std::unique_ptr<Lock> lock_;
+};
 
 // Replaces the file's contents, all or nothing. Usually the pieces go to a
 // temporary file beside it, which is flushed and put in the file's place; the
@@ -38,8 +111,35 @@ using ContentSource = std::function<void(const ByteSink& sink)>;
 // old bytes that undoes a write cut short, now or at the next
 // RecoverInterruptedSave. The file is created when missing, its folder never.
 // A failure leaves the old file whole; success means the new bytes are on disk.
+// Takes this copy's turn at the file for the save; replaces whatever lies
+// under the name, but makes no new file over one that appeared meanwhile.
+// Returns: ok; ReadOnly (the attribute, no write permission, an immutable
+// file); InUse (a holder that still refuses after the second of retries,
+// another copy keeping its turn, a rollback copy another save holds);
+// FolderMissing; FolderRefusesNewFiles; DiskFull; ChangedMeanwhile (a file
+// appeared where there was none); Unreadable (a save cut short that cannot be
+// undone); Other, the system's words in the detail. Every failure leaves the
+// old file whole and nothing of ours beside it, but for a rollback copy or a
+// backup that the detail names and the next recovery puts back.
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
 Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same within a turn the caller holds, and only over what it read: the
+// version `read` found, or no file when it found none; a file made new never
+// takes the place of one that has appeared meanwhile. Holders that refuse the
+// swap for a moment are waited for with `patience`. Returns: ok, with
+// `written` the version now under the name; ChangedMeanwhile when another
+// program replaced, rewrote, removed or made the file since `read` (the file
+// as that program left it, nothing of ours beside it); the causes of
+// ReplaceFileAtomically otherwise, the old file whole.
+//
+// One window stays open: between the last check and the swap (a rename; on
+// Windows ReplaceFileW, or MoveFileExW for a new file), no longer than the
+// system takes to stat the file and start the swap, another program's write is
+// replaced unseen. No call of either system closes it for a file that other
+// programs open by name.
+Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const FileRead& read,
+                       const ContentSource& contents, Patience& patience, FileVersion& written);
 
 // Puts back the old bytes of a save that a crash cut short while it rewrote the
 // file in place, and removes the rollback copy. Nothing to do is success; a
@@ -47,7 +147,8 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 // bytes go back only into the same file, as the crash left it; when it has
 // changed since, it stays as it is and the old bytes are kept under a visible
 // name beside it, whose full path is added to keptCopies (so is that of a
-// Windows backup of ours that may be the only copy of the old file).
+// Windows backup of ours that may be the only copy of the old file). Call it
+// within the turn at the file.
 Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies);
 Status RecoverInterruptedSave(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -439,14 +440,29 @@ mode_t ModeOfNewFiles() {
   return 0666 & ~mask;
 }
 
+FileVersion VersionOf(const struct stat& info) {
+  FileVersion version;
+  version.volume = static_cast<std::uint64_t>(info.st_dev);
+  version.id = static_cast<std::uint64_t>(info.st_ino);
+  version.size = static_cast<std::uint64_t>(info.st_size);
+  version.lastWrite =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return version;
+}
+
 }  // namespace
 
 FileRead ReadWholeFile(const std::string& path) {
   FileRead result;
   const std::string name = WithFileLetterCase(FromProgramPath(path));
-  FdFile file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never blocking: a FIFO under the name is refused below, not waited on.
+  FdFile file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.fd() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return result;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      struct stat folder {};
+      result.folderFound = stat(FolderOf(name).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+      return result;
+    }
     result.status = Failed(FailureCause::Unreadable, "cannot open the file", errno);
     return result;
   }
@@ -458,6 +474,8 @@ FileRead ReadWholeFile(const std::string& path) {
                        S_ISDIR(info.st_mode) ? "the path is a folder" : "the path is not a file");
     return result;
   }
+  // Taken before the bytes: a write while they are read makes the version stale.
+  result.version = VersionOf(info);
   // Read straight into the result, then on in case the file grew meanwhile.
   std::size_t filled = 0;
   result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
@@ -617,9 +635,67 @@ Status Recover(const std::string& target, std::vector<std::string>& kept) {
   return recovered;
 }
 
+// What a save must find under the name before it replaces it: the version it
+// read, or no file. A save without one replaces whatever is there.
+struct Expected {
+  bool found = false;
+  FileVersion version;
+};
+
+// Whether the file under the name is still the one that was read.
+Status StillAsRead(const std::string& target, const Expected* expected) {
+  if (expected == nullptr) return Status::Ok();
+  struct stat now {};
+  const bool there = stat(target.c_str(), &now) == 0;
+  if (!there && errno != ENOENT && errno != ENOTDIR)
+    return Failed(FailureCause::Other, "cannot reach the file", errno);
+  if (there == expected->found && (!there || VersionOf(now) == expected->version))
+    return Status::Ok();
+  return Status::Failed(FailureCause::ChangedMeanwhile,
+                        !there            ? "another program removed the file"
+                        : expected->found ? "another program replaced or changed the file"
+                                          : "another program made the file");
+}
+
+// Gives the new file the name, never over a file that has appeared there
+// since the check: a second name first (or a rename that refuses to replace),
+// then the temporary name goes. -1 with errno set when it fails.
+int NameNewFile(const std::string& temp, const std::string& target) {
+  if (link(temp.c_str(), target.c_str()) == 0) {
+    unlink(temp.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that has neither: the check just made is all there is.
+  struct stat there {};
+  if (lstat(target.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(temp.c_str(), target.c_str());
+}
+
+// The version now under the name, after an in-place rewrite.
+void VersionAfterRewrite(const std::string& target, FileVersion* written) {
+  struct stat now {};
+  if (written != nullptr && stat(target.c_str(), &now) == 0) *written = VersionOf(now);
+}
+
+Status RewriteReadFile(const std::string& target, const struct stat& old,
+                       const ContentSource& contents, const Expected* expected,
+                       FileVersion* written) {
+  Status rewritten = StillAsRead(target, expected);
+  if (rewritten.ok()) rewritten = RewriteWhereItIs(target, old, contents);
+  if (rewritten.ok()) VersionAfterRewrite(target, written);
+  return rewritten;
+}
+
 // One save, once a save cut short is undone; the caller then clears what
-// earlier crashes left.
-Status Save(const std::string& target, const ContentSource& contents) {
+// earlier crashes left. With `expected`, only over the file that was read.
+Status Save(const std::string& target, const ContentSource& contents, const Expected* expected,
+            Patience& patience, FileVersion* written) {
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
   if (existed) {
@@ -637,11 +713,14 @@ Status Save(const std::string& target, const ContentSource& contents) {
   } else if (errno != ENOENT) {
     return Failed(FailureCause::Other, "cannot reach the file", errno);
   }
+  // Nothing is written for a file that is no longer the one read.
+  Status same = StillAsRead(target, expected);
+  if (!same.ok()) return same;
 
   const std::string folder = FolderOf(target);
   const std::string name = NameOf(target);
   // Other names of the file must see the new contents too.
-  if (existed && old.st_nlink > 1) return RewriteWhereItIs(target, old, contents);
+  if (existed && old.st_nlink > 1) return RewriteReadFile(target, old, contents, expected, written);
 
   std::random_device seed;
   std::string temp;
@@ -656,7 +735,7 @@ Status Save(const std::string& target, const ContentSource& contents) {
     const FailureCause cause = CreateCause(errno);
     // The file itself may still be writable (write access to it, not to its folder).
     if (existed && cause == FailureCause::FolderRefusesNewFiles)
-      return RewriteWhereItIs(target, old, contents);
+      return RewriteReadFile(target, old, contents, expected, written);
     return Failed(cause, "cannot create a file in the folder", errno);
   }
   FdFile file(fd);
@@ -666,8 +745,8 @@ Status Save(const std::string& target, const ContentSource& contents) {
     return failure;
   };
 
-  std::uint64_t written = 0;
-  Status wrote = files::WritePieces(file, contents, written);
+  std::uint64_t length = 0;
+  Status wrote = files::WritePieces(file, contents, length);
   if (!wrote.ok()) return fail(wrote);
   if (existed) {
     bool allKept = true;
@@ -676,7 +755,7 @@ Status Save(const std::string& target, const ContentSource& contents) {
     // What a new file cannot be given stays with the old one, rewritten.
     if (!allKept) {
       unlink(temp.c_str());
-      return RewriteWhereItIs(target, old, contents);
+      return RewriteReadFile(target, old, contents, expected, written);
     }
   } else if (fchmod(fd, ModeOfNewFiles()) != 0) {
     return fail(Failed(FailureCause::Other, "cannot set the permissions", errno));
@@ -684,24 +763,32 @@ Status Save(const std::string& target, const ContentSource& contents) {
   Status flushed = file.Flush();
   if (!flushed.ok()) return fail(flushed);
 
-  int renamed = rename(temp.c_str(), target.c_str());
-  for (int wait : files::kRetryMilliseconds) {
-    if (renamed == 0 || errno != EBUSY) break;
-    SleepMilliseconds(wait);
-    renamed = rename(temp.c_str(), target.c_str());
-  }
+  // Checked again right before each try: the window left is the time between
+  // this stat and the rename.
+  int renamed = -1;
+  int error = 0;
+  do {
+    same = StillAsRead(target, expected);
+    if (!same.ok()) return fail(same);
+    renamed = existed ? rename(temp.c_str(), target.c_str()) : NameNewFile(temp, target);
+    error = renamed == 0 ? 0 : errno;
+  } while (renamed != 0 && error == EBUSY && patience.Wait());
   if (renamed != 0) {
-    const int error = errno;
     unlink(temp.c_str());
+    if (!existed && error == EEXIST)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
     // A folder that lets this user make files but not replace another's
     // (the sticky bit): the file itself may still be written.
     if (existed && (error == EACCES || error == EPERM))
-      return RewriteWhereItIs(target, old, contents);
+      return RewriteReadFile(target, old, contents, expected, written);
     return Failed(error == EBUSY ? FailureCause::InUse : WriteCause(error),
                   "cannot replace the file", error);
   }
+  struct stat now {};
+  if (written != nullptr && fstat(fd, &now) == 0) *written = VersionOf(now);
   Status durable = FlushFolder(folder);
-  file.Close();
+  const Status closed = file.Close();
+  if (durable.ok()) durable = closed;
   if (!durable.ok()) durable.detail = "the file is replaced, but " + durable.detail;
   return durable;
 }
@@ -720,13 +807,70 @@ Status RecoverInterruptedSave(const std::string& path) {
 }
 
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  FileTurn turn;
   std::string target;
-  Status saved = TargetOf(path, target);
-  std::vector<std::string> kept;
+  Status saved = FileTurn::Take(path, turn);
+  if (saved.ok()) saved = TargetOf(path, target);
+  std::vector<std::string> kept;  // told of at the next start, by its load
   if (saved.ok()) saved = Recover(target, kept);
-  if (saved.ok()) saved = Save(target, contents);
+  Patience patience;
+  if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;
+}
+
+Status ReplaceReadFile(const FileTurn& /*held by the caller*/, const std::string& path,
+                       const FileRead& read, const ContentSource& contents, Patience& patience,
+                       FileVersion& written) {
+  if (!read.status.ok()) return read.status;
+  std::string target;
+  Status saved = TargetOf(path, target);
+  std::vector<std::string> kept;  // told of at the next start, by its load
+  if (saved.ok()) saved = Recover(target, kept);
+  const Expected expected{read.found, read.version};
+  if (saved.ok()) saved = Save(target, contents, &expected, patience, &written);
+  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  return saved;
+}
+
+namespace {
+
+// The lock of a turn: flock on the file's folder, which a swap leaves as it is.
+class FolderLock : public FileTurn::Lock {
+ public:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  ~FolderLock() override { close(fd_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+  turn.lock_.reset();
+  std::string target;
+  if (!TargetOf(path, target).ok()) return Status::Ok();  // the read or save will say why
+  // No folder to lock is no file to read or save; one this user may not list
+  // (execute permission only) cannot be locked, and goes without.
+  const int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::Ok();
+  auto lock = std::make_unique<FolderLock>(fd);
+  constexpr int kStepMilliseconds = 5;
+  for (int waited = 0;; waited += kStepMilliseconds) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      turn.lock_ = std::move(lock);
+      return Status::Ok();
+    }
+    if (errno == EINTR) continue;
+    // A file system without locks (ENOLCK): nothing to take turns with.
+    if (errno != EWOULDBLOCK) return Status::Ok();
+    if (waited >= kTurnWaitMilliseconds) break;
+    SleepMilliseconds(kStepMilliseconds);
+  }
+  return Status::Failed(FailureCause::InUse, "another copy of the program keeps saving the file");
 }
 
 }  // namespace platform

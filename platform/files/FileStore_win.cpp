@@ -1,8 +1,10 @@
 // Whole-file reads and atomic replacement with Win32 calls.
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -113,7 +115,9 @@ bool MayPass(DWORD error) {
 class HandleFile : public OpenFile {
  public:
   explicit HandleFile(HANDLE handle) : handle_(handle) {}
-  ~HandleFile() override { Close(); }
+  // A handle whose close matters (one written to) is closed by Close() first,
+  // and its result checked; at the end of a scope there is nothing to report.
+  ~HandleFile() override { static_cast<void>(Close()); }
   HandleFile(const HandleFile&) = delete;
   HandleFile& operator=(const HandleFile&) = delete;
 
@@ -509,12 +513,78 @@ Status RewriteWhereItIs(const std::wstring& target, const ContentSource& content
   return files::RewriteInPlace(file, identity, inOwnFolder, contents);
 }
 
-DWORD LinkCount(const std::wstring& target) {
-  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+// The version of a file: its volume, id, length and last write.
+FileVersion VersionOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  FileVersion version;
+  version.volume = information.dwVolumeSerialNumber;
+  version.id = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+               information.nFileIndexLow;
+  version.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                 information.nFileSizeLow;
+  version.lastWrite = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+      information.ftLastWriteTime.dwLowDateTime);
+  return version;
+}
+
+bool VersionOf(HANDLE file, FileVersion& version) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!file.ok() || !GetFileInformationByHandle(file.get(), &information)) return 1;
-  return information.nNumberOfLinks;
+  if (!GetFileInformationByHandle(file, &information)) return false;
+  version = VersionOf(information);
+  return true;
+}
+
+// What a save must find under the name before it replaces it: the version it
+// read, or no file. A save without one replaces whatever is there.
+struct Expected {
+  bool found = false;
+  FileVersion version;
+};
+
+// The file under the name as it is now, opened for its attributes only, which
+// no holder's sharing refuses.
+struct UnderTheName {
+  bool there = false;
+  FileVersion version;
+  DWORD names = 1;  // hard links
+};
+
+Status LookUnderTheName(const std::wstring& target, UnderTheName& now) {
+  now = {};
+  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
+    return Failed(FailureCause::Other, "cannot reach the file", error);
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file.get(), &information)) {
+    const DWORD error = GetLastError();
+    return Failed(FailureCause::Other, "cannot read the file's properties", error);
+  }
+  now.there = true;
+  now.version = VersionOf(information);
+  now.names = information.nNumberOfLinks;
+  return Status::Ok();
+}
+
+// Whether the file found under the name is still the one that was read.
+Status SameAsRead(const UnderTheName& now, const Expected* expected) {
+  if (expected == nullptr) return Status::Ok();
+  if (now.there == expected->found && (!now.there || now.version == expected->version))
+    return Status::Ok();
+  return Status::Failed(FailureCause::ChangedMeanwhile,
+                        !now.there        ? "another program removed the file"
+                        : expected->found ? "another program replaced or changed the file"
+                                          : "another program made the file");
+}
+
+Status StillAsRead(const std::wstring& target, const Expected* expected) {
+  if (expected == nullptr) return Status::Ok();
+  UnderTheName now;
+  Status looked = LookUnderTheName(target, now);
+  return looked.ok() ? SameAsRead(now, expected) : looked;
 }
 
 }  // namespace
@@ -535,11 +605,11 @@ Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed
               const ReplaceCall& replace) {
   again = false;
   if (!existed) {
-    if (MoveFileExW(temp.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return Status::Ok();
-    }
+    // Never over a file that has appeared under the name meanwhile.
+    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return Status::Ok();
     const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot put the new file in place", error);
   }
@@ -582,7 +652,10 @@ FileRead ReadWholeFile(const std::string& path) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return result;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      result.folderFound = error == ERROR_FILE_NOT_FOUND;
+      return result;
+    }
     result.status =
         Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
                "cannot open the file", error);
@@ -590,6 +663,12 @@ FileRead ReadWholeFile(const std::string& path) {
     return result;
   }
   result.found = true;
+  // Taken before the bytes: a write while they are read makes the version stale.
+  if (!VersionOf(file.get(), result.version)) {
+    const DWORD error = GetLastError();
+    result.status = Failed(FailureCause::Unreadable, "cannot read the file's properties", error);
+    return result;
+  }
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size))
     result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -709,9 +788,47 @@ Status Recover(const std::wstring& target, std::vector<std::string>& kept) {
   return recovered;
 }
 
+Status RewriteReadFile(const std::wstring& target, const ContentSource& contents,
+                       const Expected* expected, FileVersion* written) {
+  Status rewritten = StillAsRead(target, expected);
+  if (rewritten.ok()) rewritten = RewriteWhereItIs(target, contents);
+  if (rewritten.ok() && written != nullptr) {
+    HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.ok()) VersionOf(file.get(), *written);
+  }
+  return rewritten;
+}
+
+// ReplaceFileW promises nothing of the new name's durability: the file under
+// the name is flushed before success is reported.
+Status FlushReplaced(const std::wstring& target, Patience& patience, FileVersion* written) {
+  const auto open = [&] {
+    return CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE opened = open();
+  // A scanner that opened the new file at once lets go of it soon.
+  while (opened == INVALID_HANDLE_VALUE && MayPass(GetLastError()) && patience.Wait())
+    opened = open();
+  HandleFile file(opened);
+  Status flushed;
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    flushed = Failed(WriteCause(error), "cannot open the file to flush it", error);
+  } else {
+    flushed = file.Flush();
+    if (flushed.ok() && written != nullptr) VersionOf(file.get(), *written);
+    if (flushed.ok()) flushed = file.Close();
+  }
+  if (!flushed.ok()) flushed.detail = "the file is replaced, but " + flushed.detail;
+  return flushed;
+}
+
 // One save, once a save cut short is undone; the caller then clears what
-// earlier crashes left.
-Status Save(const std::wstring& target, const ContentSource& contents) {
+// earlier crashes left. With `expected`, only over the file that was read.
+Status Save(const std::wstring& target, const ContentSource& contents, const Expected* expected,
+            Patience& patience, FileVersion* written) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed) {
@@ -724,8 +841,13 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
     if (error != ERROR_FILE_NOT_FOUND)
       return Failed(CreateCause(error), "cannot reach the file", error);
   }
+  // Nothing is written for a file that is no longer the one read.
+  UnderTheName now;
+  Status same = LookUnderTheName(target, now);
+  if (same.ok()) same = SameAsRead(now, expected);
+  if (!same.ok()) return same;
   // Other names of the file must see the new contents too.
-  if (existed && LinkCount(target) > 1) return RewriteWhereItIs(target, contents);
+  if (existed && now.names > 1) return RewriteReadFile(target, contents, nullptr, written);
 
   const std::wstring folder = FolderOf(target);
   const std::wstring name = NameOf(target);
@@ -743,17 +865,23 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
   if (created == INVALID_HANDLE_VALUE) {
     // The file itself may still be writable (write access to it, not to its folder).
     if (existed && CreateCause(error) == FailureCause::FolderRefusesNewFiles)
-      return RewriteWhereItIs(target, contents);
+      return RewriteReadFile(target, contents, expected, written);
     return Failed(CreateCause(error), "cannot create a file in the folder", error);
   }
   HandleFile file(created);
+  const auto dropTemp = [&] {
+    if (GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(temp.c_str());
+    }
+  };
   auto fail = [&](Status failure) {
-    file.Close();
-    DeleteFileW(temp.c_str());
+    static_cast<void>(file.Close());  // the failure is the one to report
+    dropTemp();
     return failure;
   };
-  std::uint64_t written = 0;
-  Status wrote = files::WritePieces(file, contents, written);
+  std::uint64_t length = 0;
+  Status wrote = files::WritePieces(file, contents, length);
   if (!wrote.ok()) return fail(wrote);
   Status flushed = file.Flush();
   if (!flushed.ok()) return fail(flushed);
@@ -762,21 +890,23 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
   const DWORD kept = existed ? attributes & kKeptAttributes : 0;
   if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
 
+  // Checked again right before each try: the window left is the time between
+  // this check and ReplaceFileW (or MoveFileExW) taking the name.
   bool again = false;
-  Status swapped = files::SwapIn(target, temp, existed, again);
-  for (int wait : files::kRetryMilliseconds) {
-    if (!again) break;
-    Sleep(static_cast<DWORD>(wait));
-    swapped = files::SwapIn(target, temp, existed, again);
-  }
-  if (!swapped.ok()) {
-    if (GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(temp.c_str());
+  Status swapped;
+  do {
+    swapped = StillAsRead(target, expected);
+    if (!swapped.ok()) {
+      again = false;
+      break;
     }
-    // Still refused after a second: a holder that lets the file be written
-    // but not swapped (the client keeping it open, say).
-    if (again && existed) return RewriteWhereItIs(target, contents);
+    swapped = files::SwapIn(target, temp, existed, again);
+  } while (again && patience.Wait());
+  if (!swapped.ok()) {
+    dropTemp();
+    // Still refused after the second of retries: a holder that lets the file
+    // be written but not swapped (the client keeping it open, say).
+    if (again && existed) return RewriteReadFile(target, contents, expected, written);
     return swapped;
   }
   if (kept != 0) {
@@ -784,7 +914,7 @@ Status Save(const std::wstring& target, const ContentSource& contents) {
     if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
       SetFileAttributesW(target.c_str(), now | kept);
   }
-  return Status::Ok();
+  return FlushReplaced(target, patience, written);
 }
 
 }  // namespace
@@ -799,12 +929,119 @@ Status RecoverInterruptedSave(const std::string& path) {
 }
 
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
+  FileTurn turn;
+  Status saved = FileTurn::Take(path, turn);
+  if (!saved.ok()) return saved;
   const std::wstring target = TargetOf(path);
-  std::vector<std::string> kept;
-  Status saved = Recover(target, kept);
-  if (saved.ok()) saved = Save(target, contents);
+  std::vector<std::string> kept;  // told of at the next start, by its load
+  saved = Recover(target, kept);
+  Patience patience;
+  if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;
+}
+
+Status ReplaceReadFile(const FileTurn& /*held by the caller*/, const std::string& path,
+                       const FileRead& read, const ContentSource& contents, Patience& patience,
+                       FileVersion& written) {
+  if (!read.status.ok()) return read.status;
+  const std::wstring target = TargetOf(path);
+  std::vector<std::string> kept;  // told of at the next start, by its load
+  Status saved = Recover(target, kept);
+  const Expected expected{read.found, read.version};
+  if (saved.ok()) saved = Save(target, contents, &expected, patience, &written);
+  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
+  return saved;
+}
+
+namespace {
+
+// The lock of a turn: a named mutex, owned by this thread until it is let go.
+class MutexLock : public FileTurn::Lock {
+ public:
+  explicit MutexLock(HANDLE mutex) : mutex_(mutex) {}
+  ~MutexLock() override {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  MutexLock(const MutexLock&) = delete;
+  MutexLock& operator=(const MutexLock&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
+// The mutex's name: the same for every name Windows takes for the same file
+// (the folder's final path, so that short names and links in the path do not
+// count, whether or not the file exists yet; letter case folded, as file names
+// compare), in the global namespace so that copies in other sessions see it
+// too; hashed, since a path may be longer than an object's name may.
+std::wstring TurnName(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full = length > 0 && length < full.size() ? full.substr(0, length) : wide;
+  std::wstring folder = FolderOf(full);
+  if (!folder.empty() && folder.back() == L':') folder += L'\\';  // a drive's root
+  std::wstring folded = TargetOf(win::Narrow(folder)) + L"\\" + NameOf(full);
+  if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t c : folded) {
+    hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+  }
+  wchar_t digits[17];
+  for (int i = 15; i >= 0; --i, hash >>= 4) digits[i] = L"0123456789abcdef"[hash & 15];
+  digits[16] = L'\0';
+  return std::wstring(L"Global\\rozaZIDI-save-") + digits;
+}
+
+// Everyone may wait for the mutex and let it go, so that a copy started by
+// another user (in another session) takes its turn too. Made once, kept for
+// the life of the process.
+PSECURITY_DESCRIPTOR EveryoneMayTakeTurns() {
+  static const PSECURITY_DESCRIPTOR descriptor = [] {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100001;;;WD)",
+                                                              SDDL_REVISION_1, &made, nullptr)) {
+      made = nullptr;  // then the system's default: this user's copies only
+    }
+    return made;
+  }();
+  return descriptor;
+}
+
+HANDLE OpenTurnMutex(const std::wstring& name) {
+  SECURITY_ATTRIBUTES security{sizeof security, EveryoneMayTakeTurns(), FALSE};
+  HANDLE mutex = CreateMutexW(security.lpSecurityDescriptor != nullptr ? &security : nullptr,
+                              FALSE, name.c_str());
+  if (mutex == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
+    mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
+  return mutex;
+}
+
+}  // namespace
+
+Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+  turn.lock_.reset();
+  HANDLE mutex = OpenTurnMutex(TurnName(path));
+  if (mutex == nullptr)
+    return Failed(FailureCause::Other, "cannot take the turn at the file", GetLastError());
+  // An abandoned mutex is a copy that died during its turn: recovery, which
+  // comes first in every turn, undoes what it left.
+  const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(kTurnWaitMilliseconds));
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+    turn.lock_ = std::make_unique<MutexLock>(mutex);
+    return Status::Ok();
+  }
+  const DWORD error = GetLastError();
+  CloseHandle(mutex);
+  if (waited == WAIT_TIMEOUT)
+    return Status::Failed(FailureCause::InUse, "another copy of the program keeps saving the file");
+  return Failed(FailureCause::Other, "cannot take the turn at the file", error);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/profile/ProfileFile.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/files/FileStore.h"
 #include "platform/text/AnsiCodePage.h"
@@ -40,6 +42,18 @@ bool CanHoldText(std::string_view text, ini::Encoding encoding) {
 }
 
 ProfileFile ProfileFile::Load(const std::string& path) {
+  FileTurn turn;
+  Status took = FileTurn::Take(path, turn);
+  if (!took.ok()) {
+    ProfileFile file;
+    file.path_ = path;
+    file.loadStatus_ = std::move(took);
+    return file;
+  }
+  return LoadWithin(path, nullptr, false);
+}
+
+ProfileFile ProfileFile::LoadWithin(const std::string& path, Patience* patience, bool mustExist) {
   ProfileFile file;
   file.path_ = path;
   // A save that a crash cut short is undone before anything is read.
@@ -49,12 +63,47 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     return file;
   }
   FileRead read = ReadWholeFile(path);
+  // Another copy of ours never holds the file here (it would hold the turn);
+  // a refusal or a missing file is another program's doing, mostly for a moment.
+  const auto mayPass = [&] {
+    return read.status.cause == FailureCause::InUse ||
+           (read.status.ok() && !read.found && mustExist);
+  };
+  while (patience != nullptr && mayPass() && patience->Wait()) read = ReadWholeFile(path);
   if (!read.status.ok()) {
     file.loadStatus_ = std::move(read.status);
+  } else if (!read.found && mustExist) {
+    file.loadStatus_ =
+        read.folderFound
+            ? Status::Failed(FailureCause::FileVanished, "the file is no longer there")
+            : Status::Failed(FailureCause::FolderMissing, "the file's folder is no longer there");
   } else if (read.found) {
+    file.found_ = true;
+    file.version_ = read.version;
     file.document_ = ini::IniDocument(std::move(read.bytes));
   }
   return file;
+}
+
+Status ProfileFile::Update(const std::string& path, bool fileWasThere, const Edit& edit) {
+  FileTurn turn;
+  Status took = FileTurn::Take(path, turn);
+  if (!took.ok()) return took;
+  Patience patience;
+  bool mustExist = fileWasThere;
+  Status saved;
+  for (int attempt = 0; attempt <= kRereads; ++attempt) {
+    ProfileFile file = LoadWithin(path, &patience, mustExist);
+    if (!file.loadStatus_.ok()) return file.loadStatus_;
+    Status edited = edit(file);
+    if (!edited.ok()) return edited;
+    saved = file.SaveWithin(turn, patience);
+    if (saved.cause != FailureCause::ChangedMeanwhile) return saved;
+    // Read once, the file is there to stay: gone later, it is waited for.
+    mustExist = mustExist || file.found_;
+  }
+  saved.detail += " (at every one of " + std::to_string(kRereads + 1) + " attempts)";
+  return saved;
 }
 
 std::string ProfileFile::ReadText(std::string_view section, std::string_view key,
@@ -115,10 +164,28 @@ Status ProfileFile::Write(std::string_view section, std::string_view key,
 Status ProfileFile::Save() {
   if (!loadStatus_.ok()) return loadStatus_;
   if (!changed_) return Status::Ok();
+  FileTurn turn;
+  Status took = FileTurn::Take(path_, turn);
+  if (!took.ok()) return took;
+  Patience patience;
+  return SaveWithin(turn, patience);
+}
+
+Status ProfileFile::SaveWithin(const FileTurn& turn, Patience& patience) {
+  if (!loadStatus_.ok()) return loadStatus_;
+  if (!changed_) return Status::Ok();
   // The pieces go to the file as they come, without a second copy of a large file.
   const ContentSource contents = [this](const ByteSink& sink) { document_.SerializeTo(sink); };
-  Status replaced = ReplaceFileAtomically(path_, contents);
-  if (replaced.ok()) changed_ = false;
+  FileRead loaded;
+  loaded.found = found_;
+  loaded.version = version_;
+  FileVersion written;
+  Status replaced = ReplaceReadFile(turn, path_, loaded, contents, patience, written);
+  if (replaced.ok()) {
+    changed_ = false;
+    found_ = true;
+    version_ = written;
+  }
   return replaced;
 }
 

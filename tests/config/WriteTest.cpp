@@ -1,11 +1,14 @@
 // Saving: the expert and the full write, checked by the bytes they leave.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/files/TempFileName.h"
 #include "tests/config/ConfigTestSupport.h"
+#include "tests/support/HeldLikeASave.h"
 
 namespace {
 
@@ -213,6 +216,53 @@ TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
     EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
     EXPECT_EQ(client.Ini(), before);
   }
+}
+
+// A start-up load that recovery could not run for (a rollback copy of ours
+// that another save holds, as a copy of an older program without turns would)
+// is unreadable at start like any other: every later write is refused, also
+// once the copy is let go.
+TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
+  ClientFolder client;
+  const std::string before = TestData("config/typical.ini");
+  client.PutIni(before);
+  const std::string rollback = platform::temp_name::Rollback("vrelk.ini");
+  client.PutIni("not whole", rollback);
+  std::unique_ptr<clsVrelkConf> conf;
+  {
+    test_support::HeldLikeASave holder(client.folder() / rollback);
+    ASSERT_TRUE(holder.held());
+    conf = client.Make();
+  }
+  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::UnreadableAtStart);
+  EXPECT_FALSE(conf->LoadStatus().detail.empty());
+  conf->SetId("new@example.jp");
+  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
+    const platform::Status report = conf->WriteIniSettings(mode);
+    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
+    EXPECT_EQ(client.Ini(), before);
+  }
+}
+
+// The file was read at start and is gone at the write (another program
+// deleted it): after a second's wait the write is refused, and no file of the
+// program's keys alone takes its place. Once it is back, the write goes on.
+TEST(WriteIniSettings, AFileGoneSinceTheStartIsNotMadeAnew) {
+  ClientFolder client;
+  const std::string before = TestData("config/typical.ini");
+  client.PutIni(before);
+  auto conf = client.Make();
+  std::filesystem::remove(client.folder() / "vrelk.ini");
+  conf->SetId("new@example.jp");
+  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
+    const platform::Status report = conf->WriteIniSettings(mode);
+    EXPECT_EQ(report.cause, platform::FailureCause::FileVanished);
+    EXPECT_FALSE(report.detail.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(client.folder().path()));
+  }
+  client.PutIni(before);
+  ASSERT_TRUE(conf->WriteIniSettings(kFullWrite).ok());
+  EXPECT_NE(client.Ini().find("id=new@example.jp"), std::string::npos);
 }
 
 TEST(WriteIniSettings, AMissingFolderIsReportedAndNotCreated) {

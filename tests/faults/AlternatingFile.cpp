@@ -42,10 +42,11 @@ bool FlipFile(const std::string& path, const std::function<void()>& beforeSave,
   platform::ProfileFile file = platform::ProfileFile::Load(path);
   if (!file.loadStatus().ok()) return false;
   const Side next = file.ReadText("marker", "side", "") == "A" ? Side::B : Side::A;
-  file.Write("marker", "side", next == Side::A ? "A" : "B");
+  if (!file.Write("marker", "side", next == Side::A ? "A" : "B").ok()) return false;
   for (int section = 0; section < kSections; ++section) {
     for (int key = 0; key < kKeysPerSection; key += 3) {
-      file.Write(SectionName(section), KeyName(key), Value(next, section, key));
+      if (!file.Write(SectionName(section), KeyName(key), Value(next, section, key)).ok())
+        return false;
     }
   }
   if (beforeSave) beforeSave();

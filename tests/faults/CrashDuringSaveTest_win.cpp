@@ -74,13 +74,14 @@ TEST(CrashDuringSaveWin32, FileIsAlwaysOneWholeVersion) {
     int rounds;
     int firstKillMicroseconds;  // the in-place write under a holder starts after a second of
                                 // retries
-    int delayScale;  // the random delay times this: a write in place under Wine takes about
+    int delayScale;  // the random delay times this: a save under Wine takes about 10 ms (its
+                     // turn, two looks at the file, two flushes), a write in place about
                      // 20 ms, its rollback copy made some 5 ms into it
   };
   const Row rows[] = {
-      {"swap", Hold::None, faults::SavePath::Swap, faults::CrashRounds(20), 0, 1},
+      {"swap", Hold::None, faults::SavePath::Swap, faults::CrashRounds(20), 0, 2},
       {"hard link, in place", Hold::HardLink, faults::SavePath::InPlace, faults::CrashRounds(20),
-       0, 5},
+       0, 10},
       {"holder sharing read and write, in place", Hold::Holder, faults::SavePath::InPlace,
        faults::CrashRounds(8), 1030000, 10},
   };

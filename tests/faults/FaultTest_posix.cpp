@@ -198,8 +198,8 @@ bool ProfileWriteAsNobody(const fs::path& file, std::string& detail) {
     close(pipeEnds[0]);
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
     platform::ProfileFile profile = platform::ProfileFile::Load(file.string());
-    profile.Write("parameters", "id", "new@example.jp");
-    const platform::Status saved = profile.Save();
+    platform::Status saved = profile.Write("parameters", "id", "new@example.jp");
+    if (saved.ok()) saved = profile.Save();
     const ssize_t written = write(pipeEnds[1], saved.detail.data(), saved.detail.size());
     (void)written;
     _exit(saved.ok() ? 0 : 1);

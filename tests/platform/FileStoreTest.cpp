@@ -2,10 +2,14 @@
 // it was, says why, and leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/FileStore.h"
@@ -175,6 +179,108 @@ TEST(FileStore, LeftoverTemporariesOfOursAreRemovedByTheNextWrite) {
   EXPECT_EQ(saved, std::vector<std::string>{"partial"});
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_TRUE(fs::exists(lookalike));
+}
+
+// Another program's write while the new contents are being written, after
+// every check the save makes before it writes: the check right before the
+// swap finds it, and the save leaves that program's file as it is.
+TEST(FileStore, ReplacingWhatWasReadChecksRightBeforeTheSwap) {
+  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
+  struct Row {
+    const char* name;
+    bool fileAtRead;
+    std::function<void(const fs::path& file)> otherWriter;
+    const char* after;  // nullptr: no file
+  };
+  const Row rows[] = {
+      {"rewrite in place", true, [&](const fs::path& file) { PutFile(file, kTheirs); },
+       kTheirs.c_str()},
+      {"delete, then create", true,
+       [&](const fs::path& file) {
+         fs::remove(file);
+         PutFile(file, kTheirs);
+       },
+       kTheirs.c_str()},
+      {"rename over", true,
+       [&](const fs::path& file) {
+         PutFile(file.string() + ".sync-tmp", kTheirs);
+         fs::rename(file.string() + ".sync-tmp", file);
+       },
+       kTheirs.c_str()},
+      {"delete", true, [&](const fs::path& file) { fs::remove(file); }, nullptr},
+      {"create where there was none", false,
+       [&](const fs::path& file) { PutFile(file, kTheirs); }, kTheirs.c_str()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    if (row.fileAtRead) PutFile(file, kOld);
+    platform::FileTurn turn;
+    ASSERT_TRUE(platform::FileTurn::Take(ProgramPath(file), turn).ok());
+    const platform::FileRead read = platform::ReadWholeFile(ProgramPath(file));
+    ASSERT_EQ(read.found, row.fileAtRead);
+    bool first = true;
+    const platform::ContentSource contents = [&](const platform::ByteSink& sink) {
+      if (first) row.otherWriter(file);
+      first = false;
+      sink(kNew);
+    };
+    platform::Patience patience;
+    platform::FileVersion written;
+    const platform::Status saved =
+        platform::ReplaceReadFile(turn, ProgramPath(file), read, contents, patience, written);
+    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    EXPECT_FALSE(saved.detail.empty());
+    EXPECT_FALSE(first) << "the contents were never asked for";
+    if (row.after == nullptr) {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_EQ(OtherEntries(folder.path(), {}), 0u);
+    } else {
+      EXPECT_EQ(TakeFile(file), row.after);
+      EXPECT_EQ(OtherEntries(folder.path(), {"vrelk.ini"}), 0u);
+    }
+  }
+}
+
+// Every name of one file gives the same turn (letter case, which Windows
+// ignores; either separator; a file not made yet): a second taker waits until
+// the first lets go.
+TEST(FileStore, EveryNameOfAFileSharesOneTurn) {
+  struct Row {
+    const char* name;
+    bool fileExists;
+    const char* held;
+    const char* taken;
+  };
+  const Row rows[] = {
+      {"same name", true, "\\vrelk.ini", "\\vrelk.ini"},
+      {"other letter case", true, "\\vrelk.ini", "\\VRELK.Ini"},
+      {"other separator", true, "\\vrelk.ini", "/vrelk.ini"},
+      {"file not made yet, other letter case", false, "\\vrelk.ini", "\\Vrelk.INI"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    if (row.fileExists) PutFile(folder / "vrelk.ini", kOld);
+    auto first = std::make_unique<platform::FileTurn>();
+    ASSERT_TRUE(platform::FileTurn::Take(folder.programPath() + row.held, *first).ok());
+    std::atomic<bool> letGo{false};
+    bool tookAfterLetGo = false;
+    platform::Status taken;
+    std::thread second([&] {
+      platform::FileTurn turn;
+      taken = platform::FileTurn::Take(folder.programPath() + row.taken, turn);
+      tookAfterLetGo = letGo.load();
+    });
+    // Time for a second taker that does not wait to take the turn wrongly.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    letGo = true;
+    first.reset();
+    second.join();
+    EXPECT_TRUE(taken.ok()) << taken.detail;
+    EXPECT_TRUE(tookAfterLetGo) << "the second turn did not wait for the first";
+  }
 }
 
 #ifndef _WIN32
@@ -369,12 +475,12 @@ TEST(FileStore, InPlaceWriteCutShortIsUndoneByTheNextRecovery) {
   if (child == 0) {
     // The source is asked once for the rollback copy, then again for the file.
     int asked = 0;
-    static_cast<void>(
+    const platform::Status saved =
         platform::ReplaceFileAtomically(file.string(), [&](const platform::ByteSink& sink) {
           sink(std::string(3000, 'X'));
           if (++asked == 2) _exit(0);
-        }));
-    _exit(1);
+        });
+    _exit(saved.ok() ? 1 : 2);  // the save was not cut short
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -2,8 +2,14 @@
 // file written only by a Save that has something to store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/profile/ProfileFile.h"
 #include "tests/support/TempFolder.h"
@@ -166,7 +172,9 @@ TEST(ProfileFile, UnicodeFilesTakeAnyTextTheyReadBack) {
     // Bytes that are no UTF-8 stay as they are in a UTF-8 file; UTF-16 has no units for them.
     const bool utf8 = file.encoding() == platform::ini::Encoding::Utf8;
     EXPECT_EQ(file.Write("a", "raw", "\xFF").ok(), utf8);
-    if (!utf8) EXPECT_EQ(file.Write("a", "raw", "\xFF").cause, FailureCause::NotRepresentable);
+    if (!utf8) {
+      EXPECT_EQ(file.Write("a", "raw", "\xFF").cause, FailureCause::NotRepresentable);
+    }
     EXPECT_TRUE(file.Save().ok());
     const ProfileFile again = ProfileFile::Load(IniPath(folder));
     EXPECT_EQ(again.encoding(), file.encoding());
@@ -175,6 +183,183 @@ TEST(ProfileFile, UnicodeFilesTakeAnyTextTheyReadBack) {
     EXPECT_EQ(again.ReadInt("a", "k", 7), 0);
     EXPECT_EQ(again.ReadText("a", "raw", "d"), utf8 ? "\xFF" : "d");
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in the folder: nothing of ours may be left beside the file.
+std::vector<std::string> NamesIn(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each row alone, then each row of a file there at start with a hard link.
+template <typename Row, std::size_t N>
+std::vector<std::pair<bool, Row>> WithAndWithoutLink(const Row (&rows)[N]) {
+  std::vector<std::pair<bool, Row>> runs;
+  for (const Row& row : rows) runs.emplace_back(false, row);
+  for (const Row& row : rows) {
+    if (row.fileAtStart) runs.emplace_back(true, row);
+  }
+  return runs;
+}
+
+// Another program writing vrelk.ini between the save's read and its swap, as
+// an editor, a sync tool or the client would: the save reads the file again
+// and makes its change on what that program left, or refuses; nothing either
+// wrote is lost.
+TEST(ProfileFileUpdate, AnotherWriterBetweenTheReadAndTheSwap) {
+  const std::string kBefore = "[a]\r\nk=old\r\n";
+  const std::string kTheirs = "[a]\r\nk=old\r\ntheirs=1\r\n";
+  struct Row {
+    const char* name;
+    bool fileAtStart;
+    // What the other program does on the given edit of ours (0 for the first).
+    std::function<void(const fs::path& file, int edit)> otherWriter;
+    FailureCause cause;
+    const char* after;  // nullptr: no file
+    int edits;          // how often the save made its change
+  };
+  const Row rows[] = {
+      {"delete, then create", true,
+       [&](const fs::path& file, int edit) {
+         if (edit > 0) return;
+         fs::remove(file);
+         PutFile(file, kTheirs);
+       },
+       FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+      {"rewrite in place", true,
+       [&](const fs::path& file, int edit) {
+         if (edit == 0) PutFile(file, kTheirs);
+       },
+       FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+      {"rename over", true,
+       [&](const fs::path& file, int edit) {
+         if (edit > 0) return;
+         PutFile(file.string() + ".sync-tmp", kTheirs);
+         fs::rename(file.string() + ".sync-tmp", file);
+       },
+       FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+      {"create where there was none", false,
+       [&](const fs::path& file, int edit) {
+         if (edit == 0) PutFile(file, kTheirs);
+       },
+       FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+      {"delete for good", true,
+       [&](const fs::path& file, int edit) {
+         if (edit == 0) fs::remove(file);
+       },
+       FailureCause::FileVanished, nullptr, 1},
+      {"rewrite at every attempt", true,
+       [&](const fs::path& file, int edit) {
+         PutFile(file, kTheirs + "n=" + std::to_string(edit) + "\r\n");
+       },
+       FailureCause::ChangedMeanwhile, "[a]\r\nk=old\r\ntheirs=1\r\nn=3\r\n",
+       ProfileFile::kRereads + 1},
+  };
+  // Each also with a second name of the file (a hard link): saved in place.
+  for (const auto& [linked, row] : WithAndWithoutLink(rows)) {
+    SCOPED_TRACE(std::string(row.name) + (linked ? ", hard link" : ""));
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    if (row.fileAtStart) PutFile(file, kBefore);
+    std::vector<std::string> names;
+    if (linked) {
+      fs::create_hard_link(file, folder / "second-name.ini");
+      names.push_back("second-name.ini");
+    }
+    int edits = 0;
+    const platform::Status saved =
+        ProfileFile::Update(IniPath(folder), row.fileAtStart, [&](ProfileFile& loaded) {
+          row.otherWriter(file, edits++);
+          return loaded.Write("a", "k", "new");
+        });
+    EXPECT_EQ(saved.cause, row.cause) << saved.detail;
+    EXPECT_EQ(saved.ok(), saved.detail.empty()) << saved.detail;
+    EXPECT_EQ(edits, row.edits);
+    if (row.after == nullptr) {
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(TakeFile(file), row.after);
+      names.push_back("vrelk.ini");
+    }
+    EXPECT_EQ(NamesIn(folder), names);
+  }
+}
+
+// A file that was there when the program started and is gone at the save is
+// waited for (about a second) and then refused: a file of our keys alone is
+// never made in its place. One that was never there is made.
+TEST(ProfileFileUpdate, AFileThatWasThereIsNeverMadeAnew) {
+  for (const bool wasThere : {true, false}) {
+    SCOPED_TRACE(wasThere ? "there at start" : "never there");
+    TempFolder folder;
+    const platform::Status saved = ProfileFile::Update(
+        IniPath(folder), wasThere, [](ProfileFile& file) { return file.Write("a", "k", "new"); });
+    if (wasThere) {
+      EXPECT_EQ(saved.cause, FailureCause::FileVanished);
+      EXPECT_FALSE(saved.detail.empty());
+      EXPECT_TRUE(NamesIn(folder).empty());
+    } else {
+      EXPECT_TRUE(saved.ok()) << saved.detail;
+      EXPECT_EQ(TakeFile(folder / "vrelk.ini"), "[a]\r\nk=new\r\n");
+    }
+  }
+}
+
+// Another program replacing the file by deleting it and making it anew, slowly:
+// the save that finds no file waits, and makes its change on the new one.
+TEST(ProfileFileUpdate, AFileMissingForAMomentIsWaitedFor) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, "[a]\r\nk=old\r\n");
+  std::thread otherWriter;
+  int edits = 0;
+  const platform::Status saved =
+      ProfileFile::Update(IniPath(folder), true, [&](ProfileFile& loaded) {
+        if (edits++ == 0) {
+          fs::remove(file);
+          otherWriter = std::thread([&] {
+            // Slower than a rename: a program that writes its file anew.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            PutFile(file.string() + ".new", "[a]\r\nk=old\r\ntheirs=1\r\n");
+            fs::rename(file.string() + ".new", file);
+          });
+        }
+        return loaded.Write("a", "k", "new");
+      });
+  otherWriter.join();
+  EXPECT_TRUE(saved.ok()) << saved.detail;
+  EXPECT_EQ(edits, 2);
+  EXPECT_EQ(TakeFile(file), "[a]\r\nk=new\r\ntheirs=1\r\n");
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"vrelk.ini"});
+}
+
+// A plain Save after Load replaces only the version loaded, and after its own
+// save the next one goes on from what it wrote.
+TEST(ProfileFile, SaveReplacesOnlyTheVersionItLoaded) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, "[a]\r\nk=old\r\n");
+  ProfileFile loaded = ProfileFile::Load(IniPath(folder));
+  ASSERT_TRUE(loaded.Write("a", "k", "one").ok());
+  ASSERT_TRUE(loaded.Save().ok());
+  ASSERT_TRUE(loaded.Write("a", "k", "two").ok());
+  ASSERT_TRUE(loaded.Save().ok());
+  EXPECT_EQ(TakeFile(file), "[a]\r\nk=two\r\n");
+
+  PutFile(file, "[a]\r\nk=two\r\ntheirs=1\r\n");
+  ASSERT_TRUE(loaded.Write("a", "k", "three").ok());
+  EXPECT_EQ(loaded.Save().cause, FailureCause::ChangedMeanwhile);
+  EXPECT_EQ(TakeFile(file), "[a]\r\nk=two\r\ntheirs=1\r\n");
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"vrelk.ini"});
 }
 
 }  // namespace

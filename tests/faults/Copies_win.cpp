@@ -1,0 +1,61 @@
+#include <windows.h>
+
+#include "tests/faults/Copies.h"
+#include "tests/faults/ProgramBeside.h"
+
+namespace faults {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  return std::wstring(text.begin(), text.end());  // the tests' paths and words are ASCII
+}
+
+}  // namespace
+
+std::vector<std::string> RunCopiesAtOnce(const std::string& program,
+                                         const std::vector<std::vector<std::string>>& arguments) {
+  std::vector<PROCESS_INFORMATION> processes;
+  std::vector<HANDLE> outputs;
+  for (const auto& args : arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    // Room for all a copy prints, so that none waits while another is read.
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 20)) break;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring command = L"\"" + ProgramBeside(Wide(program).c_str()) + L"\"";
+    for (const std::string& arg : args) command += L" \"" + Wide(arg) + L"\"";
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      process = {};
+    }
+    CloseHandle(writeEnd);
+    processes.push_back(process);
+    outputs.push_back(readEnd);
+  }
+  std::vector<std::string> printed(outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(outputs[i], buffer, sizeof buffer, &got, nullptr) && got > 0)
+      printed[i].append(buffer, got);
+    CloseHandle(outputs[i]);
+  }
+  for (PROCESS_INFORMATION& process : processes) {
+    if (process.hProcess == nullptr) continue;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  return printed;
+}
+
+}  // namespace faults
