@@ -29,10 +29,6 @@ case "${1:-}" in
     launch_virtual_display
     echo "$DISPLAY $ROZAZIDI_XVFB_PID" >"$session_file"
     wine_prefix_ready
-    # One Wine server for the whole session: one that exits between two tests
-    # (its default, once the last program has ended) can drop the connection of
-    # a program that starts just then ("recvmsg: connection reset").
-    wineserver -p </dev/null >/dev/null 2>&1 || true
     echo "wine session: display $DISPLAY, prefix $WINEPREFIX"
     ;;
   stop)

@@ -1,14 +1,13 @@
 // What the user reads when vrelk.ini cannot be written or read, through the real
 // window: for each cause Wine can produce, the start-up notice (if any) and the
-// failure message with its advice, typed out here by hand. A name of ours taken
-// by something else (NameTaken) is not among them: nothing here can make the
-// save meet one.
+// failure message with its advice, typed out here by hand.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
@@ -42,7 +41,7 @@ struct Row {
   std::function<void(ClientFolder&)> beforeStart, refuse, mend;
   const char* noticeTitle;  // empty: no notice at start
   const char* notice;       // "{ini}" stands for the path of vrelk.ini
-  const char* failure;      // the lines after the path
+  const char* failure;      // the lines after the path; "{folder}" stands for the client folder
 };
 
 std::wstring TempFolder() {
@@ -52,9 +51,25 @@ std::wstring TempFolder() {
 }
 
 std::string WithPath(std::string text, const ClientFolder& folder) {
-  const auto at = text.find("{ini}");
-  if (at != std::string::npos) text.replace(at, 5, Narrow(folder.ini()));
+  const std::pair<std::string, std::string> marks[] = {{"{ini}", Narrow(folder.ini())},
+                                                       {"{folder}", Narrow(folder.path())}};
+  for (const auto& [mark, path] : marks) {
+    const auto at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), path);
+  }
   return text;
+}
+
+// A second name of vrelk.ini, so that a save must rewrite it in place, and a
+// folder of the user's under the name of the rollback copy that needs.
+void TakeTheRollbackName(ClientFolder& f) {
+  EXPECT_TRUE(CreateHardLinkW((f.path() + L"second-name.ini").c_str(), f.ini().c_str(), nullptr));
+  EXPECT_TRUE(CreateDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str(), nullptr));
+}
+
+void GiveTheRollbackNameBack(ClientFolder& f) {
+  EXPECT_TRUE(RemoveDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str()));
+  EXPECT_TRUE(DeleteFileW((f.path() + L"second-name.ini").c_str()));
 }
 
 TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
@@ -80,6 +95,10 @@ TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
        "", "",
        "フォルダが見つからないにゅ。\r\n"
        "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+      {"name-taken", nothing, TakeTheRollbackName, GiveTheRollbackNameBack, "", "",
+       "書き込みに使う名前のところに、別のものが置いてあるにゅ。\r\n"
+       "{folder}vrelk.ini.rozazidi-rollback\r\n"
+       "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -101,7 +120,8 @@ TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
     row.refuse(folder);
     program.Click(kCmdWrite);
     EXPECT_EQ(program.WaitBox(kFailedTitle),
-              "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + row.failure);
+              "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" +
+                  WithPath(row.failure, folder));
     program.WaitIdle();
     Program::Screenshot(std::string("write-failed-") + row.name);
     program.AnswerBox(answer::kOk);

@@ -18,26 +18,15 @@ std::vector<std::string> RunCopiesAtOnce(const std::string& program,
   std::vector<PROCESS_INFORMATION> processes;
   std::vector<HANDLE> outputs;
   for (const auto& args : arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    // Room for all a copy prints, so that none waits while another is read.
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 20)) break;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" + ProgramBeside(Wide(program).c_str()) + L"\"";
+    std::wstring command;
     for (const std::string& arg : args) command += L" \"" + Wide(arg) + L"\"";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      process = {};
+    HANDLE readEnd = nullptr;
+    // Room for all a copy prints, so that none waits while another is read.
+    if (!StartBesideWithOutput(Wide(program).c_str(), command, 1 << 20, process, readEnd) &&
+        readEnd == nullptr) {
+      break;
     }
-    CloseHandle(writeEnd);
     processes.push_back(process);
     outputs.push_back(readEnd);
   }

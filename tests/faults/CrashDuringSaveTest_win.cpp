@@ -26,22 +26,8 @@ struct Writer {
 };
 
 bool StartWriter(const std::wstring& file, const wchar_t* pieceSize, Writer& writer) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&writer.saves, &writeEnd, &inherit, 0)) return false;
-  SetHandleInformation(writer.saves, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  std::wstring command =
-      L"\"" + faults::ProgramBeside(L"crash_writer.exe") + L"\" \"" + file + L"\" " + pieceSize;
-  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &writer.process);
-  CloseHandle(writeEnd);
-  return started != 0;
+  return faults::StartBesideWithOutput(L"crash_writer.exe", L"\"" + file + L"\" " + pieceSize, 0,
+                                       writer.process, writer.saves);
 }
 
 bool AwaitSave(const Writer& writer, int count) {

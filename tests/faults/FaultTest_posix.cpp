@@ -29,6 +29,7 @@
 #include "tests/faults/CrashWriter.h"
 #include "tests/faults/KillRounds.h"
 #include "tests/faults/LeftoverFiles.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -88,26 +89,7 @@ TEST(OrdinaryUser, AFileOthersMayWriteButNotThisUserIsLeftAlone) {
   ExpectRefusedAndUntouched(client, platform::FailureCause::AccessDenied);
 }
 
-// Sets an environment variable for the life of the object (and for the
-// processes started meanwhile).
-class EnvironmentGuard {
- public:
-  EnvironmentGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentGuard() {
-    if (old_.empty()) {
-      unsetenv(name_);
-    } else {
-      setenv(name_, old_.c_str(), 1);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-};
+using test_support::EnvironmentGuard;
 
 // Without a state folder of this user's to keep a rollback copy in, a file in
 // a folder that takes no new file is not written.

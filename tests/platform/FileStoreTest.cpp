@@ -15,6 +15,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
+#include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
@@ -34,10 +35,7 @@ using test_support::PutFile;
 using test_support::TakeFile;
 using test_support::TempFolder;
 
-std::string ProgramPath(const fs::path& path) {
-  const auto text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using test_support::ProgramPath;
 
 // Files in the folder other than the given ones: leftovers of a replacement.
 std::size_t OtherEntries(const fs::path& folder, const std::vector<std::string>& keep) {
@@ -333,25 +331,7 @@ TEST(FileStore, ReadOnlyFileIsRefused) {
   EXPECT_EQ(OtherEntries(folder.path(), {"vrelk.ini"}), 0u);
 }
 
-// Sets an environment variable for the life of the object.
-class EnvironmentGuard {
- public:
-  EnvironmentGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentGuard() {
-    if (old_.empty()) {
-      unsetenv(name_);
-    } else {
-      setenv(name_, old_.c_str(), 1);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-};
+using test_support::EnvironmentGuard;
 
 // A folder that takes no new file, with a file this user may write: written
 // in place, the rollback copy kept in this user's state folder meanwhile; where

@@ -34,10 +34,7 @@ using test_support::PutFile;
 using test_support::TakeFile;
 using test_support::TempFolder;
 
-std::string ProgramPath(const fs::path& path) {
-  const auto text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using test_support::ProgramPath;
 
 // Lines of a client file, numbered so that no two runs of bytes look alike.
 std::string Lines(const std::string& tag, std::size_t length) {

@@ -30,8 +30,10 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, error);
 }
 
-std::string TempFolder::programPath() const {
-  const auto text = path_.u8string();
+std::string TempFolder::programPath() const { return ProgramPath(path_); }
+
+std::string ProgramPath(const std::filesystem::path& path) {
+  const auto text = path.u8string();
   return std::string(text.begin(), text.end());
 }
 

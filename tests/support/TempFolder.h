@@ -23,6 +23,9 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A path as the program names files: UTF-8.
+std::string ProgramPath(const std::filesystem::path& path);
+
 void PutFile(const std::filesystem::path& path, const std::string& bytes);
 std::string TakeFile(const std::filesystem::path& path);  // empty when missing
 // A file of the test data folder (tests/data, given by ROZAZIDI_TEST_DATA).
