@@ -1,4 +1,7 @@
 // What the main window shows after start-up, and the two ways start-up ends early.
+#include <filesystem>
+
+#include "platform/files/FileStore.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -66,6 +69,37 @@ TEST(Startup, AFileThatCannotBeReadIsToldOfAndTheBeginnerValuesShown) {
   EXPECT_EQ(p.SelectedOption("optNetwork", 2), 0);
   EXPECT_EQ(gobjConf->ProjectPriority(), "DES,CSC,OGR,RC5");
   EXPECT_EQ(gobjConf->FrequentThresholdChecks(), 4);
+}
+
+// A save cut short in place, then vrelk.ini rewritten by another program: the
+// old contents are kept under a name of their own, and the user is told where
+// before the window shows the file as it is now.
+TEST(Startup, OldContentsKeptByRecoveryAreToldOfWithTheirName) {
+  Program p;
+  const std::string old = "[parameters]\r\nid=old@example.jp\r\n";
+  p.PutIni(old);
+  std::filesystem::create_hard_link(p.folder() / "vrelk.ini", p.folder() / "other-name.ini");
+  struct Crash {};
+  int asked = 0;
+  try {
+    static_cast<void>(platform::ReplaceFileAtomically(p.IniPath(), [&](const platform::ByteSink& sink) {
+      sink("[parameters]\r\nid=half@written\r\n");
+      if (++asked == 2) throw Crash{};  // the second time is the file itself
+    }));
+    ADD_FAILURE() << "the save was not cut short";
+  } catch (const Crash&) {
+  }
+  p.PutIni("[parameters]\r\nid=since@example.jp\r\n");
+  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kKeptCopiesTitle), BoxStyle::Information);
+  p.Start();
+  ASSERT_EQ(p.toolkit().boxes().size(), 1u);
+  const std::string& text = p.toolkit().boxes()[0].text;
+  ASSERT_EQ(gobjConf->KeptCopies().size(), 1u);
+  const std::string kept = gobjConf->KeptCopies()[0];
+  EXPECT_NE(text.find("\r\n" + kept + "\r\n"), std::string::npos) << text;
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), old);
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_EQ(p.control("txtId").text(), "since@example.jp") << "the file as the other program left it";
 }
 
 TEST(Startup, ShowsTheAddressOfTheFile) {
