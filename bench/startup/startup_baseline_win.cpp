@@ -33,7 +33,10 @@ using platform::win::Widen;
 using toolkit::ControlSpec;
 using toolkit::win32::StyleFor;
 
+toolkit::win32::ToolTips* windowTips = nullptr;  // its areas' tips see the window's mouse
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (windowTips) windowTips->Relay(message, w, l);
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -88,6 +91,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   }
   HFONT font = toolkit::win32::CreateFormFont(form.font, dpi, captions);
   toolkit::win32::ToolTips tips(window, Px(6000, dpi));
+  windowTips = &tips;
   std::vector<toolkit::win32::ToolTips::Area> areas;
   int id = 100;
   for (const ControlSpec& spec : form.controls) {
@@ -143,6 +147,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
       DispatchMessageW(&message);
     }
   }
+  windowTips = nullptr;
   DeleteObject(font);
   return 0;
 }

@@ -371,6 +371,7 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
     default:
+      if (tips_) tips_->Relay(msg, wp, lp);
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
