@@ -40,6 +40,28 @@ class SampleFile {
   std::string path_;
 };
 
+// The six reads and eleven writes of a full dial-up save; every write changes
+// its key, the values alternating between rounds.
+void ReadAndEdit(platform::ini::IniDocument& document, bool odd) {
+  benchmark::DoNotOptimize(document.GetString("parameters", "id", ""));
+  benchmark::DoNotOptimize(document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5"));
+  benchmark::DoNotOptimize(document.GetString("networking", "dialup-watcher", "disabled"));
+  benchmark::DoNotOptimize(document.GetInt("rc5", "fetch-workunit-threshold", 0));
+  benchmark::DoNotOptimize(document.GetInt("ogr", "fetch-workunit-threshold", 0));
+  benchmark::DoNotOptimize(document.GetInt("buffers", "frequent-threshold-checks", 0));
+  document.WriteString("misc", "project-priority", odd ? "DES,CSC,OGR,RC5" : "DES,CSC,RC5,OGR");
+  document.WriteString("buffers", "frequent-threshold-checks", odd ? "3" : "4");
+  document.WriteString("networking", "disabled", odd ? "no" : "yes");
+  document.WriteString("networking", "autofindkeyserver", odd ? "no" : "yes");
+  document.WriteString("networking", "keyserver", odd ? "keys.example.net" : "keys.example.org");
+  document.WriteString("rc5", "preferred-blocksize", odd ? "33" : "31");
+  document.WriteString("display", "detached", odd ? "yes" : "no");
+  document.WriteString("parameters", "id", odd ? "\x83\\\x83t\x83g@example.jp" : "someone@example.jp");
+  document.WriteString("networking", "dialup-watcher", odd ? "passive" : "disabled");
+  document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
+  document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
+}
+
 void ClientSave(benchmark::State& state) {
   const std::string bytes = SampleOfSize(state.range(0));
   const SampleFile file(bytes);
@@ -48,28 +70,27 @@ void ClientSave(benchmark::State& state) {
     const bool odd = (round++ & 1) != 0;
     auto read = platform::ReadWholeFile(file.path());
     platform::ini::IniDocument document(std::move(read.bytes));
-    benchmark::DoNotOptimize(document.GetString("parameters", "id", ""));
-    benchmark::DoNotOptimize(document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5"));
-    benchmark::DoNotOptimize(document.GetString("networking", "dialup-watcher", "disabled"));
-    benchmark::DoNotOptimize(document.GetInt("rc5", "fetch-workunit-threshold", 0));
-    benchmark::DoNotOptimize(document.GetInt("ogr", "fetch-workunit-threshold", 0));
-    benchmark::DoNotOptimize(document.GetInt("buffers", "frequent-threshold-checks", 0));
-    // Every write changes its key: the values alternate between rounds.
-    document.WriteString("misc", "project-priority", odd ? "DES,CSC,OGR,RC5" : "DES,CSC,RC5,OGR");
-    document.WriteString("buffers", "frequent-threshold-checks", odd ? "3" : "4");
-    document.WriteString("networking", "disabled", odd ? "no" : "yes");
-    document.WriteString("networking", "autofindkeyserver", odd ? "no" : "yes");
-    document.WriteString("networking", "keyserver", odd ? "keys.example.net" : "keys.example.org");
-    document.WriteString("rc5", "preferred-blocksize", odd ? "33" : "31");
-    document.WriteString("display", "detached", odd ? "yes" : "no");
-    document.WriteString("parameters", "id", odd ? "\x83\\\x83t\x83g@example.jp" : "someone@example.jp");
-    document.WriteString("networking", "dialup-watcher", odd ? "passive" : "disabled");
-    document.WriteString("rc5", "fetch-workunit-threshold", odd ? "0" : "24");
-    document.WriteString("ogr", "fetch-workunit-threshold", odd ? "48" : "8");
+    ReadAndEdit(document, odd);
     const platform::ContentSource contents = [&document](const platform::ByteSink& sink) {
       document.SerializeTo(sink);
     };
     const auto replaced = platform::ReplaceFileAtomically(file.path(), contents);
+    if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// The same save with the whole new file gathered first (Serialize) and
+// replaced in one piece: what writing the pieces as they come is weighed against.
+void ClientSaveWholeBytes(benchmark::State& state) {
+  const std::string bytes = SampleOfSize(state.range(0));
+  const SampleFile file(bytes);
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    auto read = platform::ReadWholeFile(file.path());
+    platform::ini::IniDocument document(std::move(read.bytes));
+    ReadAndEdit(document, (round++ & 1) != 0);
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), document.Serialize());
     if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -86,6 +107,24 @@ void ReadAndReplaceFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The floor again, with one byte of the file changed in each round (the last
+// byte of the first line, alternating): the same reads and writes with new
+// bytes, as a save writes, in case the disk below makes rewriting the very
+// same bytes cheaper.
+void ReadChangeAndReplaceFloor(benchmark::State& state) {
+  const std::string bytes = SampleOfSize(state.range(0));
+  const SampleFile file(bytes);
+  const std::size_t at = bytes.find('\r') - 1;
+  std::int64_t round = 0;
+  for (auto _ : state) {
+    auto read = platform::ReadWholeFile(file.path());
+    read.bytes[at] = (round++ & 1) != 0 ? ']' : ' ';
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), read.bytes);
+    if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
 constexpr std::int64_t kSizes[] = {3 * 1024, 1024 * 1024, 10 * 1024 * 1024};
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
@@ -94,7 +133,9 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(ReadAndReplaceFloor)->Apply(Sizes);
+BENCHMARK(ReadChangeAndReplaceFloor)->Apply(Sizes);
 BENCHMARK(ClientSave)->Apply(Sizes);
+BENCHMARK(ClientSaveWholeBytes)->Apply(Sizes);
 
 }  // namespace
 

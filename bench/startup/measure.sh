@@ -66,7 +66,7 @@ p_kb=$(median "$client/program.txt" 2); b_kb=$(median "$client/baseline.txt" 2)
 size=$(stat -c %s "$program")
 
 echo "runs of each:          $runs (alternating, after one warm-up run each)"
-echo "start-up to idle (ms): rozaZIDI $p_ms, baseline $b_ms, ratio $(awk "BEGIN { printf \"%.2f\", $p_ms / $b_ms }") (target <= 1.10)"
+echo "start-up to idle (ms): rozaZIDI $p_ms, baseline $b_ms, ratio $(awk "BEGIN { printf \"%.2f\", $p_ms / $b_ms }") (target <= 1.05)"
 echo "peak memory (KB):      rozaZIDI $p_kb, baseline $b_kb, ratio $(awk "BEGIN { printf \"%.2f\", $p_kb / $b_kb }") (target <= 1.10)"
 for v in "${!variants[@]}"; do
   v_ms=$(median "$client/variant$v.txt" 1)

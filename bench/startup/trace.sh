@@ -41,7 +41,7 @@ if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
   IFS=";" read -r -a programs <<<"$ROZAZIDI_TRACE_PROGRAMS"
 else
   programs=("rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline"
-            "startup_baseline.exe --subclass|startup baseline")
+            "startup_baseline.exe subclass|startup baseline")
 fi
 
 # A server of its own for each start, so that its trace holds that start only.
