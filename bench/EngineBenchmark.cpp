@@ -1,8 +1,12 @@
 // One save of the client configuration (its six reads, its eleven writes and
 // one atomic replacement fed piece by piece by SerializeTo, as ProfileFile::Save
 // does) beside the floor: reading the file and replacing it with the same bytes.
+// Beside them, the same save gathering the whole file first, and the floor
+// with one byte changed in each round.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +31,12 @@ class SampleFile {
     folder_ = fs::temp_directory_path() / ("rozazidi-bench-" + std::to_string(bytes.size()));
     fs::create_directories(folder_);
     path_ = (folder_ / "vrelk.ini").string();
-    platform::ReplaceFileAtomically(path_, bytes);
+    // Without its sample a benchmark would time failures.
+    const platform::Status written = platform::ReplaceFileAtomically(path_, bytes);
+    if (!written.ok()) {
+      std::fprintf(stderr, "cannot write the sample %s: %s\n", path_.c_str(), written.detail.c_str());
+      std::exit(1);
+    }
   }
   ~SampleFile() {
     std::error_code error;
