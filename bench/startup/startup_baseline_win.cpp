@@ -7,7 +7,12 @@
 // does, to find where start-up time goes: "two-tips" adds a second tool for
 // each control's rectangle (the tip a label, a frame or a disabled control
 // shows through its window), "place-later" creates the controls hidden at zero size and then
-// places and shows each one.
+// places and shows each one. Two more put a procedure of the program's own in
+// front of every control, passing each message on: "subclass" through the
+// common controls' SetWindowSubclass, "swap-proc" by swapping the control's
+// window procedure. "fit-font" sizes the font to the captions as the back
+// end does for a fallback face (the entries of the drop-down lists aside,
+// which the layout does not hold).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,7 +33,10 @@ using platform::win::Widen;
 using toolkit::ControlSpec;
 using toolkit::win32::StyleFor;
 
+toolkit::win32::ToolTips* windowTips = nullptr;  // its areas' tips see the window's mouse
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (windowTips) windowTips->Relay(message, w, l);
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -38,12 +46,28 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 
 int Px(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
 
+int focusArrivals = 0;  // what the procedures in front of the controls do
+
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (message == WM_SETFOCUS) ++focusArrivals;
+  return DefSubclassProc(hwnd, message, w, l);
+}
+
+LRESULT CALLBACK SwappedProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_SETFOCUS) ++focusArrivals;
+  const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return CallWindowProcW(original, hwnd, message, w, l);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   const std::wstring switches = commandLine;
   const bool twoTips = switches.find(L"two-tips") != std::wstring::npos;
   const bool placeLater = switches.find(L"place-later") != std::wstring::npos;
+  const bool subclass = switches.find(L"subclass") != std::wstring::npos;
+  const bool swapProc = switches.find(L"swap-proc") != std::wstring::npos;
+  const bool fitFont = switches.find(L"fit-font") != std::wstring::npos;
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   WNDCLASSW windowClass{};
@@ -59,8 +83,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   HWND window = CreateWindowExW(0, L"StartupBaseline", L"startup baseline", style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, nullptr);
   const UINT dpi = toolkit::win32::dpi::Of(window);
-  HFONT font = toolkit::win32::CreateFormFont(form.font, dpi, {});
+  std::vector<toolkit::win32::CaptionRoom> captions;
+  for (const ControlSpec& spec : fitFont ? form.controls : std::vector<ControlSpec>{}) {
+    const SIZE size{Px(spec.rect.width, dpi), Px(spec.rect.height, dpi)};
+    if (auto room = toolkit::win32::CaptionRoomOf(spec, Widen(spec.caption), size, dpi))
+      captions.push_back(std::move(*room));
+  }
+  HFONT font = toolkit::win32::CreateFormFont(form.font, dpi, captions);
   toolkit::win32::ToolTips tips(window, Px(6000, dpi));
+  windowTips = &tips;
   std::vector<toolkit::win32::ToolTips::Area> areas;
   int id = 100;
   for (const ControlSpec& spec : form.controls) {
@@ -80,6 +111,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         placeLater ? 0 : place.bottom, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (subclass) SetWindowSubclass(control, SubclassProc, 0, 0);
+    if (swapProc) {
+      SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SwappedProc));
+    }
     if (placeLater) {
       SetWindowPos(control, nullptr, place.left, place.top, place.right, place.bottom,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -111,6 +147,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
       DispatchMessageW(&message);
     }
   }
+  windowTips = nullptr;
   DeleteObject(font);
   return 0;
 }

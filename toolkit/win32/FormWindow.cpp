@@ -86,8 +86,8 @@ FormWindow::~FormWindow() {
 
 void FormWindow::Destroy() {
   if (!hwnd_) return;
-  // Nothing may call back into this object while the windows go away.
-  for (Native& n : natives_) RemoveWindowSubclass(n.hwnd, &FormWindow::ControlProc, 0);
+  // Nothing may call back into this object while the windows go away: the
+  // window's procedure and its controls' find it through this.
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);  // and the tool tip control it owns
   hwnd_ = nullptr;
@@ -113,7 +113,7 @@ void FormWindow::CreateControls() {
     }
   }
   for (Native& n : natives_) {
-    SetWindowSubclass(n.hwnd, &FormWindow::ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    FollowFocus(n.hwnd);
     const Control& c = *n.control;
     if ((c.kind() == ControlKind::OptionButton || c.kind() == ControlKind::CheckBox) && c.value())
       SendMessageW(n.hwnd, BM_SETCHECK, BST_CHECKED, 0);
@@ -377,6 +377,7 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
     default:
+      if (tips_) tips_->Relay(msg, wp, lp);
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
@@ -409,11 +410,25 @@ LRESULT FormWindow::OnCommand(UINT code, HWND from) {
   return 0;
 }
 
-LRESULT CALLBACK FormWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                         DWORD_PTR selfData) {
-  auto* self = reinterpret_cast<FormWindow*>(selfData);
-  if (msg == WM_SETFOCUS) {
-    const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+// The control's own procedure goes behind ControlProc, which keeps it in the
+// control's GWLP_USERDATA (the application's to use on a standard control).
+// Not the common controls' SetWindowSubclass: every message through such a
+// subclass looks its data up in the control's properties, which under Wine is
+// a round trip to the server, and a control gets hundreds of messages before
+// the window is first painted.
+void FormWindow::FollowFocus(HWND control) {
+  SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::ControlProc));
+}
+
+LRESULT CALLBACK FormWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  const LRESULT result = CallWindowProcW(own, hwnd, msg, wp, lp);
+  if (msg != WM_SETFOCUS) return result;
+  // Null once the window is being destroyed.
+  auto* self = reinterpret_cast<FormWindow*>(
+      GetWindowLongPtrW(GetAncestor(hwnd, GA_PARENT), GWLP_USERDATA));
+  if (self) {
     // The focus got here natively (the model already agreed to the click that
     // caused it); let the model follow.
     if (!self->mirroring_) {
@@ -424,9 +439,8 @@ LRESULT CALLBACK FormWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         self->ShowDefaultButton();
       }
     }
-    return result;
   }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return result;
 }
 
 }  // namespace toolkit::win32

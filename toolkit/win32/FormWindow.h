@@ -52,8 +52,10 @@ class FormWindow final : public FormView {
   };
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
-                                      UINT_PTR id, DWORD_PTR self);
+  // In front of each control's own procedure: tells the model of the focus
+  // arriving natively.
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static void FollowFocus(HWND control);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnCommand(UINT code, HWND from);
   void OnDpiChanged(UINT dpi, const RECT& suggested);

@@ -3,6 +3,25 @@
 #include <utility>
 
 namespace toolkit::win32 {
+namespace {
+
+// The messages a tool tip control that subclasses the window takes.
+bool Relays(UINT msg) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 ToolTips::ToolTips(HWND window, int maxWidth) : window_(window) {
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -29,10 +48,23 @@ void ToolTips::AddOwn(HWND control, const std::wstring& text) {
   SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&own));
 }
 
+void ToolTips::Relay(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!tips_ || areas_.empty() || !Relays(msg)) return;
+  MSG relayed{};
+  relayed.hwnd = window_;
+  relayed.message = msg;
+  relayed.wParam = wp;
+  relayed.lParam = lp;
+  relayed.time = static_cast<DWORD>(GetMessageTime());
+  const DWORD pos = GetMessagePos();
+  relayed.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+  SendMessageW(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 TTTOOLINFOW ToolTips::AreaTool(const Area& area) const {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_SUBCLASS;
+  tool.uFlags = 0;  // the window relays its mouse messages
   tool.hwnd = window_;
   tool.uId = area.id;
   tool.rect = area.rect;

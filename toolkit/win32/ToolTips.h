@@ -3,7 +3,10 @@
 // tool that is the control). Where the mouse goes through to the window instead
 // (labels and frames answer WM_NCHITTEST with HTTRANSPARENT; disabled controls
 // get no mouse input), a tool on the window covering the control's rectangle
-// shows the tip.
+// shows the tip. The window's procedure hands its mouse messages on (Relay)
+// rather than the tool tip control subclassing the window: every message
+// through a common-controls subclass looks its data up in the window's
+// properties, which under Wine is a round trip to the server.
 #pragma once
 
 #include <string>
@@ -32,6 +35,8 @@ class ToolTips {
   // covers the controls it holds: the controls come first).
   void SetAreas(std::vector<Area> areas);
   void SetMaxWidth(int pixels);
+  // A message the window got: its mouse moves and clicks, for the tips of its areas.
+  void Relay(UINT msg, WPARAM wp, LPARAM lp);
 
   HWND hwnd() const { return tips_; }
 

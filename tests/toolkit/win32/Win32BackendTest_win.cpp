@@ -136,6 +136,34 @@ TEST(Win32Backend, BuildsRealControlsFromTheTable) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// The focus can reach a control without the model moving it there (Windows
+// hands it on, or a click the model had agreed to): the model follows, and the
+// thick border goes with it.
+TEST(Win32Backend, FocusThatArrivesNativelyReachesTheModel) {
+  toolkit::Win32Toolkit tk;
+  toolkit::Form form(tk, kDemo);
+  form.Show();
+  HWND window = FindDemoWindow();
+  ASSERT_NE(window, nullptr);
+  auto buttonType = [&](int tab) { return GetWindowLongW(GetDlgItem(window, ControlId(tab)), GWL_STYLE) & BS_TYPEMASK; };
+  ASSERT_EQ(form.focus(), &form("txtName"));
+
+  struct Step {
+    int tab;
+    const char* control;
+  };
+  for (const Step& step : {Step{6, "chkMore"}, Step{8, "cmdQuit"}, Step{5, "cboPick"}, Step{1, "txtName"}}) {
+    SCOPED_TRACE(step.control);
+    ::SetFocus(GetDlgItem(window, ControlId(step.tab)));
+    EXPECT_EQ(form.focus(), &form(step.control));
+    EXPECT_EQ(buttonType(8), step.tab == 8 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    EXPECT_EQ(buttonType(7), step.tab == 8 ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON);
+  }
+
+  form.Unload();
+  EXPECT_FALSE(IsWindow(window));
+}
+
 // What the model holds before the window opens is what the window opens with;
 // frames lie behind the controls they hold.
 TEST(Win32Backend, OpensWithTheModelsStateAndFramesBehind) {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Where start-up goes, in numbers that do not depend on how busy the machine
+# is: the Wine server requests rozaZIDI.exe and the baseline make from launch
+# until their window is shown and idle (bench/startup/server_requests.awk).
+#   bench/startup/trace.sh [RUNS]    (default 2 starts of each)
+#   ROZAZIDI_WIN_BUILD    Windows build holding app/rozaZIDI.exe (default build/windows)
+#   ROZAZIDI_TRACE_PROGRAMS  the programs to trace, "exe [switches]|caption", separated by ";"
+#                         (default rozaZIDI.exe and the baseline, plain and with
+#                         a subclass on every control)
+# Writes each trace and its counts to build/startup-trace/ and prints the
+# totals, and the requests whose counts differ between the programs.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+runs="${1:-2}"
+win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
+tools="$root/build/startup-win"
+out="$root/build/startup-trace"
+export ROZAZIDI_WINEPREFIX="${ROZAZIDI_WINEPREFIX:-$root/build/bench-wineprefix}"
+
+program="$win_build/app/rozaZIDI.exe"
+[ -f "$program" ] || { echo "no $program: build the windows preset first" >&2; exit 1; }
+cmake -S "$here" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$tools" >/dev/null
+
+source "$root/scripts/wine-env.sh"
+source "$root/scripts/display.sh"
+start_virtual_display
+wine_prefix_ready
+
+client="$(mktemp -d /tmp/rozazidi-trace-XXXXXX)"
+trap 'rm -rf "$client"; stop_virtual_display' EXIT
+cp "$program" "$tools/startup_baseline.exe" "$client/"
+: >"$client/vrelk.exe"
+cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
+winpath="Z:${client//\//\\}"
+mkdir -p "$out"
+
+if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
+  IFS=";" read -r -a programs <<<"$ROZAZIDI_TRACE_PROGRAMS"
+else
+  programs=("rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline"
+            "startup_baseline.exe subclass|startup baseline")
+fi
+
+# A server of its own for each start, so that its trace holds that start only.
+for run in $(seq 1 "$runs"); do
+  for entry in "${programs[@]}"; do
+    command="${entry%%|*}" caption="${entry#*|}"
+    exe="${command%% *}" args=""
+    [ "$exe" = "$command" ] || args="${command#* }"
+    name="${command// /}"
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    # shellcheck disable=SC2086
+    WINEDEBUG=+server wine "$tools/startup_driver.exe" "$winpath\\$exe" "$caption" $args \
+      >/dev/null 2>"$out/$name.$run.log"
+    wineserver -w >/dev/null 2>&1 || true
+    awk -v image="$exe" -f "$here/server_requests.awk" "$out/$name.$run.log" |
+      sort -k2 >"$out/$name.$run.counts"
+    echo "$name run $run: $(awk '$2 == "total" { print $1 }' "$out/$name.$run.counts") requests"
+  done
+done
+
+# Request by request, the first run of each program side by side.
+first=()
+header="request"
+for entry in "${programs[@]}"; do
+  command="${entry%%|*}"
+  first+=("$out/${command// /}.1.counts")
+  header="$header ${command// /}"
+done
+echo
+echo "$header (where they differ)"
+awk '{ seen[$2] = 1; n[FILENAME, $2] = $1; files[FILENAME] = ++order[FILENAME] == 1 ? ++nf : files[FILENAME]; name[files[FILENAME]] = FILENAME }
+     END {
+       for (r in seen) {
+         line = r; same = 1
+         for (i = 1; i <= nf; ++i) {
+           v = n[name[i], r] + 0; line = line " " v
+           if (i > 1 && v != first) same = 0
+           if (i == 1) first = v
+         }
+         if (!same) print line
+       }
+     }' "${first[@]}" | sort
