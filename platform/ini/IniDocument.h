@@ -13,18 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text/ByteSink.h"
 #include "platform/ini/IniEncoding.h"
+#include "platform/ini/WriteStatus.h"
+#include "platform/text/ByteSink.h"
 
 namespace platform::ini {
 
 struct IniContent;
-
-enum class WriteStatus {
-  Written,         // the key now holds the value
-  Unchanged,       // the key already held exactly that value
-  RefusedText,     // a CR, LF or NUL in the section, key or value: nothing changed
-};
 
 class IniDocument {
  public:

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/ini/IniContent.h"
-#include "platform/ini/IniDocument.h"
+#include "platform/ini/WriteStatus.h"
 
 namespace platform::ini {
 
