@@ -32,7 +32,7 @@ class LookupFindingEverything : public platform::DirectoryLookup {
 class Program {
  public:
   Program()
-      : instanceName_(UniqueInstanceName()),
+      : instanceName_(InstanceNameFor(folder_)),
         toolkit_([](const std::string& fault) { ADD_FAILURE() << fault; }),
         app_(platform::MakeApplicationAt(folder_.programPath(), instanceName_)),
         dir_(platform::MakeSystemDirectoryLookup()) {
@@ -90,9 +90,10 @@ class Program {
   toolkit::headless::HeadlessToolkit& toolkit() { return toolkit_; }
 
  private:
-  static std::string UniqueInstanceName() {
-    static int count = 0;
-    return "rozazidi-ui-test-" + std::to_string(++count);
+  // One of its own for each program, also across test runs at the same time:
+  // the program's folder is.
+  static std::string InstanceNameFor(const test_support::TempFolder& folder) {
+    return "rozazidi-ui-test-" + folder.path().filename().string();
   }
 
   test_support::TempFolder folder_;
