@@ -31,17 +31,26 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
                            const platform::DirectoryLookup& dir) {
   SetInstallPath(app.Path());
   ChangedBufSet = false;
-  // A save that a crash cut short is undone first: it may have left the name
-  // empty, the old file waiting under a name of ours.
-  const platform::Status recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
-  if (!recovered.ok()) {
-    loadStatus_ = platform::Status::Failed(platform::FailureCause::UnreadableAtStart,
-                                           recovered.detail, recovered.file);
+  // A save that a crash cut short is undone first, in this copy's turn at the
+  // file: it may have left the name empty, the old file waiting under a name
+  // of ours.
+  platform::Status recovered;
+  {
+    platform::FileTurn turn;
+    recovered = platform::FileTurn::Take(IniFilePath(), turn);
+    if (recovered.ok()) recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
   }
-  // A hidden or system file is the user's file all the same.
+  // A hidden or system file is the user's file all the same. Its load undoes
+  // what is left again, and tells what it could not.
   if (client_file::LookupFound(dir.DirWithHidden(IniFilePath()), client_file::kFileName)) {
     GetIniSettings();
     return;
+  }
+  // No file, and what a crash left could not be looked at: the old file may
+  // wait under a name of ours, and nothing may be written over it.
+  if (!recovered.ok()) {
+    loadStatus_ = platform::Status::Failed(platform::FailureCause::UnreadableAtStart,
+                                           recovered.detail, recovered.file);
   }
   TakeBeginnerDefaults();
   // Thresholds of 0 may be written as they are.
