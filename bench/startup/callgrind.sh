@@ -14,23 +14,9 @@
 # function).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
+source "$here/session.sh"
 runs="${1:-1}"
-win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
-tools="$root/build/startup-win"
 out="$root/build/startup-callgrind"
-export ROZAZIDI_WINEPREFIX="${ROZAZIDI_WINEPREFIX:-$root/build/bench-wineprefix}"
-
-program="$win_build/app/rozaZIDI.exe"
-[ -f "$program" ] || { echo "no $program: build the windows preset first" >&2; exit 1; }
-cmake -S "$here" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$tools" >/dev/null
-
-source "$root/scripts/wine-env.sh"
-source "$root/scripts/display.sh"
-start_virtual_display
-wine_prefix_ready
 
 client="$(mktemp -d /tmp/rozazidi-callgrind-XXXXXX)"
 trap 'rm -rf "$client"; stop_virtual_display' EXIT

@@ -9,22 +9,8 @@
 # ROZAZIDI_WINEPREFIX says otherwise), so that nothing else runs in its server.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
+source "$here/session.sh"
 runs="${1:-20}"
-win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
-tools="$root/build/startup-win"
-export ROZAZIDI_WINEPREFIX="${ROZAZIDI_WINEPREFIX:-$root/build/bench-wineprefix}"
-
-program="$win_build/app/rozaZIDI.exe"
-[ -f "$program" ] || { echo "no $program: build the windows preset first" >&2; exit 1; }
-cmake -S "$here" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$tools" >/dev/null
-
-source "$root/scripts/wine-env.sh"
-source "$root/scripts/display.sh"
-start_virtual_display
-wine_prefix_ready
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # A client folder as the program expects it: the client's executable and a
