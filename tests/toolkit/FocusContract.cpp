@@ -67,6 +67,7 @@ ContractForm::ContractForm(Toolkit& toolkit, bool refuse) : form(toolkit, Contra
   form.OnValidate("txtName", [this](ValidateEvent& e) {
     log.push_back("check txtName");
     if (nativeFocus) nativeFocusAtChecks.push_back(nativeFocus());
+    ++checks;
     if (form("txtName").text().find('@') != std::string::npos) return;
     e.cancel = true;
     ++boxes;

@@ -6,6 +6,7 @@
 // scripted on the headless back end, real mouse and keys on the Win32 one.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ class ContractForm {
   Form form;
   std::vector<std::string> log;
   int boxes = 0;
+  // How often the check has run, for a driver on another thread to wait on.
+  std::atomic<int> checks{0};
   // Where the window system has the focus, asked by the check each time it runs
   // (a back end with a window system sets it): "before the native input goes
   // through" means the focus has not left the box yet.

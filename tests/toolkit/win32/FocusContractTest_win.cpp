@@ -115,6 +115,10 @@ class Win32Driver : public Driver {
         } else {
           ADD_FAILURE() << "no refusal shows";
         }
+      } else if (!e2e::WaitUntil([&] { return contract.checks.load() > 0; })) {
+        // Idle alone is no proof: on a busy machine the input may still be on
+        // its way through the window system when the window looks idle.
+        ADD_FAILURE() << "the check never ran";
       }
       e2e::WaitUntilIdle(window);
       // A box nobody expected (a second check, say) is closed, and the model counts it.
