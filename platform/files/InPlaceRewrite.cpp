@@ -21,6 +21,10 @@ namespace {
 //   check <checksum of everything before>
 constexpr std::string_view kMagic = "rozaZIDI rollback ";
 constexpr std::string_view kVersion = "2\n";
+// The earlier versions' header: the magic, the old bytes' length in 13 hex
+// digits and a line end, then the old bytes; all zeros until it was whole.
+constexpr std::size_t kEarlierDigits = 13;
+constexpr std::size_t kEarlierHeaderSize = kMagic.size() + kEarlierDigits + 1;
 constexpr std::string_view kCheck = "check ";
 constexpr std::size_t kNumber = 16;
 constexpr std::size_t kCheckLine = kCheck.size() + kNumber + 1;
@@ -169,11 +173,27 @@ Status ReadRollback(OpenFile& copy, RollbackRecord& record) {
   Status read = ReadAll(copy, bytes);
   if (!read.ok()) return read;
   const std::string_view header = std::string_view(bytes).substr(0, kRollbackHeaderSize);
-  if (header.find_first_not_of('\0') == std::string_view::npos) {
+  // A header of either version, not written yet.
+  if (std::string_view(bytes).substr(0, kEarlierHeaderSize).find_first_not_of('\0') ==
+      std::string_view::npos) {
     record.state = RollbackRecord::State::NotWhole;
     return Status::Ok();
   }
   if (header.substr(0, kMagic.size()) != kMagic) return Status::Ok();  // not ours
+  if (bytes.size() >= kEarlierHeaderSize && bytes[kEarlierHeaderSize - 1] == '\n') {
+    const auto length = hex::Parse(std::string_view(bytes).substr(kMagic.size(), kEarlierDigits));
+    if (length) {
+      if (*length != bytes.size() - kEarlierHeaderSize) {
+        record.state = RollbackRecord::State::Damaged;
+        record.problem = "it holds " + std::to_string(bytes.size() - kEarlierHeaderSize) +
+                         " bytes, its header names " + std::to_string(*length);
+        return Status::Ok();
+      }
+      record.state = RollbackRecord::State::EarlierVersion;
+      record.oldBytes = bytes.substr(kEarlierHeaderSize);
+      return Status::Ok();
+    }
+  }
   const std::optional<ParsedHeader> parsed = Parse(header);
   record.state = RollbackRecord::State::Damaged;
   if (!parsed) {
@@ -221,6 +241,20 @@ bool CouldBeLeftBy(std::string_view file, const RollbackRecord& record) {
   return at == length;
 }
 
+namespace {
+
+// The old bytes under a visible name (added to kept), the copy gone.
+Status KeepOldBytes(RecoverySite& site, const RollbackRecord& record,
+                    std::vector<std::string>& kept) {
+  std::string path;
+  Status keptVisibly = site.KeepVisibly(record.oldBytes, path);
+  if (!keptVisibly.ok()) return keptVisibly;
+  kept.push_back(path);
+  return site.RemoveCopy();
+}
+
+}  // namespace
+
 Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept) {
   RollbackRecord record;
   Status read = ReadRollback(copy, record);
@@ -240,6 +274,10 @@ Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::
           "the rollback copy of an interrupted save is damaged (" + record.problem +
               "), so the file cannot be checked against it; both are left as they are",
           site.CopyPath());
+    case RollbackRecord::State::EarlierVersion:
+      // Nothing tells whether the file is still as that crash left it: it
+      // stays as it is, and the old bytes where the user can find them.
+      return KeepOldBytes(site, record, kept);
     case RollbackRecord::State::Whole:
       break;
   }
@@ -263,11 +301,7 @@ Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::
   }
   // The file is not the one the crash left (replaced, rewritten or gone since):
   // it stays as it is, and the old bytes stay where the user can find them.
-  std::string path;
-  Status keptVisibly = site.KeepVisibly(record.oldBytes, path);
-  if (!keptVisibly.ok()) return keptVisibly;
-  kept.push_back(path);
-  return site.RemoveCopy();
+  return KeepOldBytes(site, record, kept);
 }
 
 }  // namespace platform::files

@@ -36,6 +36,9 @@ struct RollbackRecord {
     NotWhole,  // made but never marked whole: the crash came before the file was touched
     Damaged,   // marked whole, but its bytes are not those its header names
     Whole,
+    // Whole, made by an earlier version of the program: its header names only
+    // the old bytes' length, so the file cannot be checked against it.
+    EarlierVersion,
   };
   State state = State::NotOurs;
   FileIdentity identity;

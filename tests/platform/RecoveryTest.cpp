@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <fstream>
@@ -89,6 +90,14 @@ const std::string kNew = "[a]\r\nk=new\r\nz=1\r\n";
 
 void Nothing(const fs::path&, const fs::path&, const std::string&) {}
 
+// The rollback copy as the program's earlier versions made it: a 32-byte
+// header naming the old bytes' length in 13 hex digits, then the old bytes.
+std::string EarlierVersionCopy(const std::string& old) {
+  char digits[14];
+  std::snprintf(digits, sizeof digits, "%013llx", static_cast<unsigned long long>(old.size()));
+  return std::string("rozaZIDI rollback ") + digits + "\n" + old;
+}
+
 TEST(Recovery, PutsTheOldBytesBackOnlyIntoTheFileAsTheCrashLeftIt) {
   const std::size_t header = platform::files::kRollbackHeaderSize;
   const RecoveryCase cases[] = {
@@ -138,6 +147,18 @@ TEST(Recovery, PutsTheOldBytesBackOnlyIntoTheFileAsTheCrashLeftIt) {
       {"a byte of the copy's old bytes changed", 4000, 1000,
        [header](const fs::path&, const fs::path& copy, const std::string&) {
          Overwrite(copy, header + 100, "#");
+       },
+       Ends::RefusedCopyKept},
+      // An earlier version's copy names only the old bytes' length: the file,
+      // torn or not, cannot be checked against it.
+      {"a copy of the earlier version", 4000, 1000,
+       [](const fs::path&, const fs::path& copy, const std::string& old) {
+         PutFile(copy, EarlierVersionCopy(old));
+       },
+       Ends::FileAsItWas},
+      {"a copy of the earlier version, shorter than its header says", 4000, 1000,
+       [](const fs::path&, const fs::path& copy, const std::string& old) {
+         PutFile(copy, EarlierVersionCopy(old).substr(0, 32 + old.size() - 1));
        },
        Ends::RefusedCopyKept},
   };
