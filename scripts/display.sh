@@ -13,10 +13,14 @@ launch_virtual_display() {
       [ -e "/tmp/.X11-unix/X${n}" ] && break
       sleep 0.1
     done
-    if kill -0 "$ROZAZIDI_XVFB_PID" 2>/dev/null; then
+    # Ours only when its lock names our server: another session may have
+    # started one on the same number a moment before (ours then ends at once).
+    if kill -0 "$ROZAZIDI_XVFB_PID" 2>/dev/null &&
+       [ "$(tr -dc '0-9' <"/tmp/.X${n}-lock" 2>/dev/null)" = "$ROZAZIDI_XVFB_PID" ]; then
       export DISPLAY=":$n"
       return 0
     fi
+    kill "$ROZAZIDI_XVFB_PID" 2>/dev/null || true
   done
   echo "display: could not start Xvfb" >&2
   return 1
