@@ -61,13 +61,17 @@ ContractForm::ContractForm(Toolkit& toolkit, bool refuse) : form(toolkit, Contra
   for (const char* name : {"cmdOk", "cmdQuit", "optKind"}) {
     form.OnClick(name, [this, name](int i) {
       log.push_back(std::string(name) + (i == kNoIndex ? "" : "(" + std::to_string(i) + ")"));
+      ++logged;
     });
   }
-  form.OnClick("chkMore", [this](int) { log.push_back(form("chkMore").value() ? "chkMore=1" : "chkMore=0"); });
+  form.OnClick("chkMore", [this](int) {
+    log.push_back(form("chkMore").value() ? "chkMore=1" : "chkMore=0");
+    ++logged;
+  });
   form.OnValidate("txtName", [this](ValidateEvent& e) {
     log.push_back("check txtName");
     if (nativeFocus) nativeFocusAtChecks.push_back(nativeFocus());
-    ++checks;
+    ++logged;
     if (form("txtName").text().find('@') != std::string::npos) return;
     e.cancel = true;
     ++boxes;
@@ -84,7 +88,7 @@ void CheckFocusLeaveContract(Driver& driver) {
     SCOPED_TRACE(c.what);
     {
       SCOPED_TRACE("refused");
-      const Outcome o = driver.Run(c.way, true);
+      const Outcome o = driver.Run(c.way, true, 1);
       EXPECT_THAT(o.log, ElementsAre("check txtName")) << "the check runs once, and nothing else";
       EXPECT_THAT(o.nativeFocusAtChecks, Each(Eq("txtName"))) << "the input went through first";
       EXPECT_EQ(o.boxes, 1);
@@ -95,7 +99,7 @@ void CheckFocusLeaveContract(Driver& driver) {
     }
     {
       SCOPED_TRACE("allowed");
-      const Outcome o = driver.Run(c.way, false);
+      const Outcome o = driver.Run(c.way, false, 1 + c.effect.size());
       std::vector<std::string> expected{"check txtName"};
       expected.insert(expected.end(), c.effect.begin(), c.effect.end());
       EXPECT_THAT(o.log, ElementsAreArray(expected));

@@ -58,8 +58,8 @@ class ContractForm {
   Form form;
   std::vector<std::string> log;
   int boxes = 0;
-  // How often the check has run, for a driver on another thread to wait on.
-  std::atomic<int> checks{0};
+  // How many entries log holds, for a driver on another thread to wait on.
+  std::atomic<std::size_t> logged{0};
   // Where the window system has the focus, asked by the check each time it runs
   // (a back end with a window system sets it): "before the native input goes
   // through" means the focus has not left the box yet.
@@ -84,8 +84,10 @@ class Driver {
  public:
   virtual ~Driver() = default;
   // Shows a fresh ContractForm, takes the way, answers a refusal's box with OK,
-  // and reports what happened.
-  virtual Outcome Run(const Way& way, bool refuse) = 0;
+  // and reports what happened. awaited: the entries the way should log, which
+  // a driver whose input arrives on its own time waits for (with a deadline)
+  // before it looks; more or other entries still show in the outcome.
+  virtual Outcome Run(const Way& way, bool refuse, std::size_t awaited) = 0;
 };
 
 // Every case, refused and allowed, with the same expectations for every back end.

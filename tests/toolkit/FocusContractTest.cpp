@@ -28,7 +28,7 @@ headless::Input InputFor(const Way& way) {
 
 class HeadlessDriver : public Driver {
  public:
-  Outcome Run(const Way& way, bool refuse) override {
+  Outcome Run(const Way& way, bool refuse, std::size_t /*scripted: all in at once*/) override {
     std::vector<std::string> faults;
     Outcome o;
     {

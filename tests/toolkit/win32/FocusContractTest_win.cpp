@@ -46,7 +46,7 @@ std::string ControlNamed(const Form& form, HWND hwnd) {
 
 class Win32Driver : public Driver {
  public:
-  Outcome Run(const Way& way, bool refuse) override {
+  Outcome Run(const Way& way, bool refuse, std::size_t awaited) override {
     Outcome o;
     Win32Toolkit tk;
     ContractForm contract(tk, refuse);
@@ -115,11 +115,11 @@ class Win32Driver : public Driver {
         } else {
           ADD_FAILURE() << "no refusal shows";
         }
-      } else if (!e2e::WaitUntil([&] { return contract.checks.load() > 0; })) {
-        // Idle alone is no proof: on a busy machine the input may still be on
-        // its way through the window system when the window looks idle.
-        ADD_FAILURE() << "the check never ran";
       }
+      // Idle alone is no proof: on a busy machine the input (a button's release,
+      // say) may still be on its way through the window system when the window
+      // looks idle. Too few entries by the deadline show in the outcome.
+      e2e::WaitUntil([&] { return contract.logged.load() >= awaited; });
       e2e::WaitUntilIdle(window);
       // A box nobody expected (a second check, say) is closed, and the model counts it.
       for (int i = 0; i < 3 && RefusalBox(); ++i) {
