@@ -14,16 +14,11 @@
 # function).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+client_kind=callgrind
 source "$here/session.sh"
 runs="${1:-1}"
 out="$root/build/startup-callgrind"
 
-client="$(mktemp -d /tmp/rozazidi-callgrind-XXXXXX)"
-trap 'rm -rf "$client"; stop_virtual_display' EXIT
-cp "$program" "$tools/startup_baseline.exe" "$client/"
-: >"$client/vrelk.exe"
-cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
-winpath="Z:${client//\//\\}"
 mkdir -p "$out"
 
 if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then

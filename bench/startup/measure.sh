@@ -9,18 +9,10 @@
 # ROZAZIDI_WINEPREFIX says otherwise), so that nothing else runs in its server.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+client_kind=startup
 source "$here/session.sh"
 runs="${1:-20}"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-
-# A client folder as the program expects it: the client's executable and a
-# typical vrelk.ini beside it.
-client="$(mktemp -d /tmp/rozazidi-startup-XXXXXX)"
-trap 'rm -rf "$client"; stop_virtual_display' EXIT
-cp "$program" "$tools/startup_baseline.exe" "$client/"
-: >"$client/vrelk.exe"
-cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
-winpath="Z:${client//\//\\}"
 
 measure() {  # exe caption [switch...] -> "ms kb"
   local exe="$1" caption="$2"

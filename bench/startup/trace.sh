@@ -11,16 +11,11 @@
 # totals, and the requests whose counts differ between the programs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+client_kind=trace
 source "$here/session.sh"
 runs="${1:-2}"
 out="$root/build/startup-trace"
 
-client="$(mktemp -d /tmp/rozazidi-trace-XXXXXX)"
-trap 'rm -rf "$client"; stop_virtual_display' EXIT
-cp "$program" "$tools/startup_baseline.exe" "$client/"
-: >"$client/vrelk.exe"
-cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
-winpath="Z:${client//\//\\}"
 mkdir -p "$out"
 
 if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
