@@ -138,6 +138,10 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 // system takes to stat the file and start the swap, another program's write is
 // replaced unseen. No call of either system closes it for a file that other
 // programs open by name.
+//
+// What a crash left of an earlier save is the caller's to undo first, within
+// the same turn (RecoverInterruptedSave, as every ProfileFile load does): no
+// copy of ours can leave more while the turn is held.
 Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const FileRead& read,
                        const ContentSource& contents, Patience& patience, FileVersion& written);
 

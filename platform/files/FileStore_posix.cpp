@@ -825,8 +825,6 @@ Status ReplaceReadFile(const FileTurn& /*held by the caller*/, const std::string
   if (!read.status.ok()) return read.status;
   std::string target;
   Status saved = TargetOf(path, target);
-  std::vector<std::string> kept;  // told of at the next start, by its load
-  if (saved.ok()) saved = Recover(target, kept);
   const Expected expected{read.found, read.version};
   if (saved.ok()) saved = Save(target, contents, &expected, patience, &written);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));

@@ -946,10 +946,8 @@ Status ReplaceReadFile(const FileTurn& /*held by the caller*/, const std::string
                        FileVersion& written) {
   if (!read.status.ok()) return read.status;
   const std::wstring target = TargetOf(path);
-  std::vector<std::string> kept;  // told of at the next start, by its load
-  Status saved = Recover(target, kept);
   const Expected expected{read.found, read.version};
-  if (saved.ok()) saved = Save(target, contents, &expected, patience, &written);
+  Status saved = Save(target, contents, &expected, patience, &written);
   if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
   return saved;
 }

@@ -167,6 +167,9 @@ Status ProfileFile::Save() {
   FileTurn turn;
   Status took = FileTurn::Take(path_, turn);
   if (!took.ok()) return took;
+  // Loaded before this turn: another copy may have crashed in a save since.
+  Status recovered = RecoverInterruptedSave(path_, keptCopies_);
+  if (!recovered.ok()) return recovered;
   Patience patience;
   return SaveWithin(turn, patience);
 }

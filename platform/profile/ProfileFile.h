@@ -92,8 +92,9 @@ class ProfileFile {
   // it failed (nothing written); ChangedMeanwhile when another program
   // replaced, rewrote, removed or made the file since the load (it stays as
   // that program left it: Update makes the changes again on a fresh read);
-  // InUse when another copy keeps its turn; the store's causes
-  // (ReplaceReadFile), the old file whole.
+  // InUse when another copy keeps its turn; the causes of recovery, which
+  // first undoes what a crash left since the load (copies it keeps join
+  // keptCopies); the store's causes (ReplaceReadFile), the old file whole.
   Status Save();
 
  private:
