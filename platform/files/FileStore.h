@@ -154,6 +154,10 @@ Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const File
 // Windows backup of ours that may be the only copy of the old file). Call it
 // within the turn at the file.
 Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies);
-Status RecoverInterruptedSave(const std::string& path);
+// The same, the kept copies' names dropped.
+inline Status RecoverInterruptedSave(const std::string& path) {
+  std::vector<std::string> kept;
+  return RecoverInterruptedSave(path, kept);
+}
 
 }  // namespace platform

@@ -801,11 +801,6 @@ Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>&
   return Recover(target, keptCopies);
 }
 
-Status RecoverInterruptedSave(const std::string& path) {
-  std::vector<std::string> kept;
-  return RecoverInterruptedSave(path, kept);
-}
-
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
   FileTurn turn;
   std::string target;

@@ -923,11 +923,6 @@ Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>&
   return Recover(TargetOf(path), keptCopies);
 }
 
-Status RecoverInterruptedSave(const std::string& path) {
-  std::vector<std::string> kept;
-  return RecoverInterruptedSave(path, kept);
-}
-
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
   FileTurn turn;
   Status saved = FileTurn::Take(path, turn);
