@@ -1,8 +1,9 @@
 // One save of the client configuration (its six reads, its eleven writes and
 // one atomic replacement fed piece by piece by SerializeTo, as ProfileFile::Save
-// does) beside the floor: reading the file and replacing it with the same bytes.
-// Beside them, the same save gathering the whole file first, and the floor
-// with one byte changed in each round.
+// does) beside the floor: reading the file and replacing it with the very bytes
+// that save writes, so that both leave files of one size (the cost of a file
+// moves by a third where its size crosses 1 MiB on ext4). Beside them, the
+// same save gathering the whole file first.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/ClientFileSample.h"
+#include "bench/ClientSaveSteps.h"
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 
@@ -50,21 +52,6 @@ class SampleFile {
   std::string path_;
 };
 
-// The six reads and eleven writes of a full dial-up save; every write changes
-// its key, the values alternating between rounds.
-void ReadAndEdit(platform::ini::IniDocument& document,
-                 const std::vector<bench::AlternatingWrite>& writes, bool odd) {
-  benchmark::DoNotOptimize(document.GetString("parameters", "id", ""));
-  benchmark::DoNotOptimize(document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5"));
-  benchmark::DoNotOptimize(document.GetString("networking", "dialup-watcher", "disabled"));
-  benchmark::DoNotOptimize(document.GetInt("rc5", "fetch-workunit-threshold", 0));
-  benchmark::DoNotOptimize(document.GetInt("ogr", "fetch-workunit-threshold", 0));
-  benchmark::DoNotOptimize(document.GetInt("buffers", "frequent-threshold-checks", 0));
-  for (const auto& write : writes) {
-    document.WriteString(write.section, write.key, odd ? write.odd : write.even);
-  }
-}
-
 void ClientSave(benchmark::State& state) {
   const std::string bytes = SampleOfSize(state.range(0));
   const SampleFile file(bytes);
@@ -74,7 +61,7 @@ void ClientSave(benchmark::State& state) {
     const bool odd = (round++ & 1) != 0;
     auto read = platform::ReadWholeFile(file.path());
     platform::ini::IniDocument document(std::move(read.bytes));
-    ReadAndEdit(document, writes, odd);
+    benchmark::DoNotOptimize(bench::ReadAndEdit(document, writes, odd));
     const platform::ContentSource contents = [&document](const platform::ByteSink& sink) {
       document.SerializeTo(sink);
     };
@@ -94,37 +81,29 @@ void ClientSaveWholeBytes(benchmark::State& state) {
   for (auto _ : state) {
     auto read = platform::ReadWholeFile(file.path());
     platform::ini::IniDocument document(std::move(read.bytes));
-    ReadAndEdit(document, writes, (round++ & 1) != 0);
+    benchmark::DoNotOptimize(bench::ReadAndEdit(document, writes, (round++ & 1) != 0));
     const auto replaced = platform::ReplaceFileAtomically(file.path(), document.Serialize());
     if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The floor: what any save that writes these bytes must do, reading the file
+// and replacing it with the bytes the save above writes in the same round.
 void ReadAndReplaceFloor(benchmark::State& state) {
   const std::string bytes = SampleOfSize(state.range(0));
   const SampleFile file(bytes);
-  for (auto _ : state) {
-    auto read = platform::ReadWholeFile(file.path());
-    const auto replaced = platform::ReplaceFileAtomically(file.path(), read.bytes);
-    if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
-}
-
-// The floor again, with one byte of the file changed in each round (the last
-// byte of the first line, alternating): the same reads and writes with new
-// bytes, as a save writes, in case the disk below makes rewriting the very
-// same bytes cheaper.
-void ReadChangeAndReplaceFloor(benchmark::State& state) {
-  const std::string bytes = SampleOfSize(state.range(0));
-  const SampleFile file(bytes);
-  const std::size_t at = bytes.find('\r') - 1;
+  // Even rounds over the sample as it is made, odd rounds over what an even
+  // round left, as the save takes its turns.
+  const std::vector<bench::AlternatingWrite> writes = bench::FullDialUpWrites();
+  const std::string even = bench::WhatTheSaveWrites(bytes, writes, false);
+  const std::string odd = bench::WhatTheSaveWrites(even, writes, true);
   std::int64_t round = 0;
   for (auto _ : state) {
+    const bool oddRound = (round++ & 1) != 0;
     auto read = platform::ReadWholeFile(file.path());
-    read.bytes[at] = (round++ & 1) != 0 ? ']' : ' ';
-    const auto replaced = platform::ReplaceFileAtomically(file.path(), read.bytes);
+    benchmark::DoNotOptimize(read.bytes.data());
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), oddRound ? odd : even);
     if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -138,7 +117,6 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(ReadAndReplaceFloor)->Apply(Sizes);
-BENCHMARK(ReadChangeAndReplaceFloor)->Apply(Sizes);
 BENCHMARK(ClientSave)->Apply(Sizes);
 BENCHMARK(ClientSaveWholeBytes)->Apply(Sizes);
 

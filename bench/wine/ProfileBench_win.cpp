@@ -1,5 +1,5 @@
 // One save of the client configuration under Wine, three ways, side by side: the
-// floor (read the file, replace it unchanged), our engine (read, six reads,
+// floor (read the file, replace it with the bytes the engine's save writes), our engine (read, six reads,
 // eleven writes, one atomic replacement) and the system's private-profile
 // functions doing the same calls. Prints medians in milliseconds and the ratios.
 //
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/ClientFileSample.h"
+#include "bench/ClientSaveSteps.h"
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 
@@ -46,22 +47,22 @@ void MustSave(const platform::Status& saved) {
   std::exit(1);
 }
 
-void Floor(const std::string& path, int) {
+// What the engine's save writes over the sample in an even and an odd round:
+// the floor writes the same, so that both leave files of one size.
+std::string gSaveResults[2];
+
+void Floor(const std::string& path, int round) {
   auto read = platform::ReadWholeFile(path);
-  MustSave(platform::ReplaceFileAtomically(path, read.bytes));
+  volatile std::size_t sink = read.bytes.size();
+  (void)sink;
+  MustSave(platform::ReplaceFileAtomically(path, gSaveResults[round & 1]));
 }
 
 void Engine(const std::string& path, int round) {
   auto read = platform::ReadWholeFile(path);
   platform::ini::IniDocument document(std::move(read.bytes));
-  volatile std::size_t sink = 0;
-  sink += document.GetString("parameters", "id", "").size();
-  sink += document.GetString("misc", "project-priority", "DES,CSC,OGR,RC5").size();
-  sink += document.GetString("networking", "dialup-watcher", "disabled").size();
-  sink += static_cast<std::size_t>(document.GetInt("rc5", "fetch-workunit-threshold", 0));
-  sink += static_cast<std::size_t>(document.GetInt("ogr", "fetch-workunit-threshold", 0));
-  sink += static_cast<std::size_t>(document.GetInt("buffers", "frequent-threshold-checks", 0));
-  for (const auto& w : kWrites) document.WriteString(w.section, w.key, round & 1 ? w.odd : w.even);
+  volatile std::size_t sink = bench::ReadAndEdit(document, kWrites, (round & 1) != 0);
+  (void)sink;
   MustSave(platform::ReplaceFileAtomically(path, document.Serialize()));
 }
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|\n");
   for (const std::size_t size : {std::size_t{3 * 1024}, std::size_t{1024 * 1024}, std::size_t{10 * 1024 * 1024}}) {
     const std::string sample = size <= 4096 ? bench::TypicalClientFile() : bench::LargeClientFile(size);
+    for (const int parity : {0, 1}) {
+      gSaveResults[parity] = bench::WhatTheSaveWrites(sample, kWrites, parity == 1);
+    }
     std::vector<double> floor, engine, system;
     for (int round = 0; round < rounds; ++round) {
       // The three take turns, each on the same starting bytes.
