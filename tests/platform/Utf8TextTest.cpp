@@ -42,7 +42,9 @@ TEST(Utf8Text, DecodesOneCharacter) {
     EXPECT_EQ(got.wellFormed, c.wellFormed);
     std::string again;
     platform::utf8::Append(again, got.point);
-    if (c.wellFormed) EXPECT_EQ(again, c.text);
+    if (c.wellFormed) {
+      EXPECT_EQ(again, c.text);
+    }
   }
 }
 

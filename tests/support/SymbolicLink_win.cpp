@@ -12,8 +12,9 @@ namespace {
 // The host's path of a Windows path, from Wine's own kernel32 export.
 std::string HostPath(const std::filesystem::path& path) {
   using Convert = char*(__cdecl*)(const wchar_t*);
-  const auto convert = reinterpret_cast<Convert>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  // Through void*: an exported function's real type is not FARPROC's.
+  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (convert == nullptr) return {};
   char* host = convert(path.wstring().c_str());
   if (host == nullptr) return {};

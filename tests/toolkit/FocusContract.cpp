@@ -93,7 +93,9 @@ void CheckFocusLeaveContract(Driver& driver) {
       EXPECT_THAT(o.nativeFocusAtChecks, Each(Eq("txtName"))) << "the input went through first";
       EXPECT_EQ(o.boxes, 1);
       EXPECT_EQ(o.focus, "txtName");
-      if (o.nativeFocus) EXPECT_EQ(*o.nativeFocus, "txtName");
+      if (o.nativeFocus) {
+        EXPECT_EQ(*o.nativeFocus, "txtName");
+      }
       EXPECT_TRUE(o.after == o.opened) << "the action changed the form";
       EXPECT_EQ(o.selectionAfter, o.selectionBefore) << "the text box is left as the user had it";
     }
@@ -106,7 +108,9 @@ void CheckFocusLeaveContract(Driver& driver) {
       EXPECT_THAT(o.nativeFocusAtChecks, Each(Eq("txtName"))) << "the input went through first";
       EXPECT_EQ(o.boxes, 0);
       EXPECT_EQ(o.focus, c.focus);
-      if (o.nativeFocus) EXPECT_EQ(*o.nativeFocus, c.focus);
+      if (o.nativeFocus) {
+        EXPECT_EQ(*o.nativeFocus, c.focus);
+      }
     }
   }
 }
