@@ -85,10 +85,7 @@ std::int32_t IniDocument::GetInt(std::string_view section, std::string_view key,
 
 WriteStatus IniDocument::WriteString(std::string_view section, std::string_view key,
                                      std::string_view value) {
-  if (ascii::HasLineBreakOrNul(section) || ascii::HasLineBreakOrNul(key) ||
-      ascii::HasLineBreakOrNul(value)) {
-    return WriteStatus::RefusedText;
-  }
+  if (ascii::AnyHasLineBreakOrNul(section, key, value)) return WriteStatus::RefusedText;
   const Encoding encoding = content_->encoding;
   return WriteKey(*content_, text::Trim(CallerNameToFile(encoding, section)),
                   text::Trim(CallerNameToFile(encoding, key)),
@@ -115,10 +112,7 @@ std::int32_t IniDocument::GetFileInt(std::string_view section, std::string_view 
 
 WriteStatus IniDocument::WriteFileText(std::string_view section, std::string_view key,
                                        std::string_view value) {
-  if (ascii::HasLineBreakOrNul(section) || ascii::HasLineBreakOrNul(key) ||
-      ascii::HasLineBreakOrNul(value)) {
-    return WriteStatus::RefusedText;
-  }
+  if (ascii::AnyHasLineBreakOrNul(section, key, value)) return WriteStatus::RefusedText;
   return WriteKey(*content_, text::Trim(section), text::Trim(key), text::Trim(value));
 }
 

@@ -129,9 +129,8 @@ std::int32_t ProfileFile::ReadInt(std::string_view section, std::string_view key
 Status ProfileFile::Write(std::string_view section, std::string_view key,
                           std::string_view value) {
   if (!loadStatus_.ok()) return loadStatus_;
-  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) {
+  if (ascii::AnyHasLineBreakOrNul(section, key, value))
     return Status::Failed(FailureCause::LineBreakInText);
-  }
   ini::WriteStatus written;
   if (encoding() == ini::Encoding::Ansi) {
     const std::optional<std::string> ansiSection = Utf8ToAnsi(section);

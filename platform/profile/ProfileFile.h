@@ -83,8 +83,7 @@ class ProfileFile {
 
   // Changes the loaded copy only; a refused write changes nothing. Refused: a
   // CR, LF or NUL; text the file would not read back as written.
-  Status Write(std::string_view section, std::string_view key,
-                      std::string_view value);
+  Status Write(std::string_view section, std::string_view key, std::string_view value);
 
   // Replaces the file with the loaded copy when a write changed it, within
   // this copy's turn at the file, and only over the version that was loaded.

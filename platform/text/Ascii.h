@@ -34,4 +34,10 @@ inline bool HasLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// The same for the three texts of a write: a section, a key and a value.
+inline bool AnyHasLineBreakOrNul(std::string_view section, std::string_view key,
+                                 std::string_view value) {
+  return HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value);
+}
+
 }  // namespace platform::ascii
