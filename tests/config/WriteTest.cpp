@@ -202,6 +202,16 @@ class LookupFindingEverything : public platform::DirectoryLookup {
   std::string Dir(const std::string&) const override { return "vrelk.ini"; }
 };
 
+// Both kinds of write refused as unreadable at start, the file left as it is.
+void ExpectEveryWriteRefused(clsVrelkConf& conf, const ClientFolder& client,
+                             const std::string& before) {
+  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
+    const platform::Status report = conf.WriteIniSettings(mode);
+    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
+    EXPECT_EQ(client.Ini(), before);
+  }
+}
+
 TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
   ClientFolder client;
   std::filesystem::create_directory(client.folder() / "vrelk.ini");  // cannot be read as a file
@@ -211,11 +221,7 @@ TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
   const std::string before = TestData("config/typical.ini");
   client.PutIni(before);  // readable again by the time of the write
   conf.SetId("new@example.jp");
-  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
-    const platform::Status report = conf.WriteIniSettings(mode);
-    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
-    EXPECT_EQ(client.Ini(), before);
-  }
+  ExpectEveryWriteRefused(conf, client, before);
 }
 
 // A start-up load that recovery could not run for (a rollback copy of ours
@@ -237,11 +243,7 @@ TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
   EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::UnreadableAtStart);
   EXPECT_FALSE(conf->LoadStatus().detail.empty());
   conf->SetId("new@example.jp");
-  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
-    const platform::Status report = conf->WriteIniSettings(mode);
-    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
-    EXPECT_EQ(client.Ini(), before);
-  }
+  ExpectEveryWriteRefused(*conf, client, before);
 }
 
 // The file was read at start and is gone at the write (another program
