@@ -47,15 +47,13 @@ void MustSave(const platform::Status& saved) {
   std::exit(1);
 }
 
-// What the engine's save writes over the sample in an even and an odd round:
-// the floor writes the same, so that both leave files of one size.
-std::string gSaveResults[2];
-
-void Floor(const std::string& path, int round) {
+// The floor writes what the engine's save writes in the same round, so that
+// both leave files of one size.
+void Floor(const std::string& path, const std::string& saved) {
   auto read = platform::ReadWholeFile(path);
   volatile std::size_t sink = read.bytes.size();
   (void)sink;
-  MustSave(platform::ReplaceFileAtomically(path, gSaveResults[round & 1]));
+  MustSave(platform::ReplaceFileAtomically(path, saved));
 }
 
 void Engine(const std::string& path, int round) {
@@ -99,16 +97,21 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|\n");
   for (const std::size_t size : {std::size_t{3 * 1024}, std::size_t{1024 * 1024}, std::size_t{10 * 1024 * 1024}}) {
     const std::string sample = size <= 4096 ? bench::TypicalClientFile() : bench::LargeClientFile(size);
-    for (const int parity : {0, 1}) {
-      gSaveResults[parity] = bench::WhatTheSaveWrites(sample, kWrites, parity == 1);
-    }
+    // What the engine's save makes of the sample in an even and an odd round.
+    const std::string saved[2] = {bench::WhatTheSaveWrites(sample, kWrites, false),
+                                  bench::WhatTheSaveWrites(sample, kWrites, true)};
     std::vector<double> floor, engine, system;
     for (int round = 0; round < rounds; ++round) {
       // The three take turns, each on the same starting bytes.
       for (auto* times : {&floor, &engine, &system}) {
         MustSave(platform::ReplaceFileAtomically(path, sample));
-        const auto run = times == &floor ? Floor : times == &engine ? Engine : System;
-        times->push_back(Milliseconds([&] { run(path, round); }));
+        times->push_back(Milliseconds([&] {
+          if (times == &floor) {
+            Floor(path, saved[round & 1]);
+          } else {
+            (times == &engine ? Engine : System)(path, round);
+          }
+        }));
       }
     }
     const double f = Median(floor), e = Median(engine), s = Median(system);
