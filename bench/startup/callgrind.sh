@@ -21,11 +21,7 @@ out="$root/build/startup-callgrind"
 
 mkdir -p "$out"
 
-if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
-  IFS=";" read -r -a programs <<<"$ROZAZIDI_TRACE_PROGRAMS"
-else
-  programs=("rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline")
-fi
+read_programs "rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline"
 
 # The server, the desktop and the services up before valgrind starts anything,
 # and kept up (the desktop goes when its last window does): Wine's notepad
@@ -37,10 +33,7 @@ wine "$tools/startup_driver.exe" "$winpath\\startup_baseline.exe" "startup basel
 loader="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 for run in $(seq 1 "$runs"); do
   for entry in "${programs[@]}"; do
-    command="${entry%%|*}" caption="${entry#*|}"
-    exe="${command%% *}" args=""
-    [ "$exe" = "$command" ] || args="${command#* }"
-    name="${command// /}"
+    split_program "$entry"
     rm -f "$out/$name.$run".*
     # shellcheck disable=SC2086
     WINEDEBUG=+pid,+loaddll valgrind --tool=callgrind --trace-children=yes \

@@ -4,7 +4,8 @@
 # as the program expects it (the client's executable and a typical vrelk.ini
 # beside the two programs), removed on exit with the display. Expects $here
 # (this folder) and $client_kind (a word for the folder's name); sets root,
-# win_build, tools, program, client and winpath (the folder as Wine names it).
+# win_build, tools, program, client and winpath (the folder as Wine names it),
+# and defines read_programs and split_program.
 root="$(cd "$here/../.." && pwd)"
 win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
 tools="$root/build/startup-win"
@@ -27,3 +28,23 @@ cp "$program" "$tools/startup_baseline.exe" "$client/"
 : >"$client/vrelk.exe"
 cp "$root/tests/data/config/typical.ini" "$client/vrelk.ini"
 winpath="Z:${client//\//\\}"
+
+# The programs trace.sh and callgrind.sh start, into the array programs: those
+# of ROZAZIDI_TRACE_PROGRAMS (separated by ";"), or else the arguments; each
+# "exe [switches]|caption".
+read_programs() {
+  if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
+    IFS=";" read -r -a programs <<<"$ROZAZIDI_TRACE_PROGRAMS"
+  else
+    programs=("$@")
+  fi
+}
+
+# One entry of programs taken apart: command, caption, exe, args, and name (the
+# command without spaces, for the files of its run).
+split_program() {
+  command="${1%%|*}" caption="${1#*|}"
+  exe="${command%% *}" args=""
+  [ "$exe" = "$command" ] || args="${command#* }"
+  name="${command// /}"
+}

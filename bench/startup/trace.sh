@@ -18,20 +18,13 @@ out="$root/build/startup-trace"
 
 mkdir -p "$out"
 
-if [ -n "${ROZAZIDI_TRACE_PROGRAMS:-}" ]; then
-  IFS=";" read -r -a programs <<<"$ROZAZIDI_TRACE_PROGRAMS"
-else
-  programs=("rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline"
-            "startup_baseline.exe subclass|startup baseline")
-fi
+read_programs "rozaZIDI.exe|vrelK -config GUI" "startup_baseline.exe|startup baseline" \
+              "startup_baseline.exe subclass|startup baseline"
 
 # A server of its own for each start, so that its trace holds that start only.
 for run in $(seq 1 "$runs"); do
   for entry in "${programs[@]}"; do
-    command="${entry%%|*}" caption="${entry#*|}"
-    exe="${command%% *}" args=""
-    [ "$exe" = "$command" ] || args="${command#* }"
-    name="${command// /}"
+    split_program "$entry"
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     # shellcheck disable=SC2086
@@ -48,9 +41,9 @@ done
 first=()
 header="request"
 for entry in "${programs[@]}"; do
-  command="${entry%%|*}"
-  first+=("$out/${command// /}.1.counts")
-  header="$header ${command// /}"
+  split_program "$entry"
+  first+=("$out/$name.1.counts")
+  header="$header $name"
 done
 echo
 echo "$header (where they differ)"
