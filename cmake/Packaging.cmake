@@ -1,6 +1,7 @@
 # The download for Windows users: one ZIP archive named with the version, holding
-# rozaZIDI.exe, a short readme in Japanese for beginners and SHA256SUMS of both, in
-# a folder of the same name. Every build makes it (build/windows/<name>.zip); the
+# rozaZIDI.exe (signed when the build is given a certificate, below), a short
+# readme in Japanese for beginners and SHA256SUMS of both, in a folder of the
+# same name. Every build makes it (build/windows/<name>.zip); the
 # package target makes only it and what it holds.
 #
 # The same commit and tools give the same archive, byte for byte, wherever and
@@ -75,13 +76,41 @@ if(NOT package_time)
   set(package_time 315532800)
 endif()
 
+# Signing, when the build is given a certificate: ROZAZIDI_SIGN_PFX, from the
+# environment when configuring (or -D), names a PKCS#12 file holding the
+# certificate and its key; the download's rozaZIDI.exe is then signed with it
+# (Authenticode, SHA-256, osslsigncode, not time-stamped: no network) before
+# SHA256SUMS is made. The key's password is read from ROZAZIDI_SIGN_PASSWORD in
+# the environment of the build itself, so that no file of the tree or of the
+# build holds it. The signing time is the entries' time below, which keeps the
+# signed download reproducible too. Without a certificate the program is left
+# unsigned.
+if(NOT DEFINED ROZAZIDI_SIGN_PFX)
+  set(ROZAZIDI_SIGN_PFX "$ENV{ROZAZIDI_SIGN_PFX}")
+endif()
+set(sign_arguments)
+set(sign_depends)
+if(ROZAZIDI_SIGN_PFX)
+  get_filename_component(ROZAZIDI_SIGN_PFX "${ROZAZIDI_SIGN_PFX}" ABSOLUTE)
+  if(NOT EXISTS "${ROZAZIDI_SIGN_PFX}")
+    message(FATAL_ERROR "ROZAZIDI_SIGN_PFX names no file: ${ROZAZIDI_SIGN_PFX}")
+  endif()
+  find_program(ROZAZIDI_OSSLSIGNCODE osslsigncode)
+  if(NOT ROZAZIDI_OSSLSIGNCODE)
+    message(FATAL_ERROR "Signing needs osslsigncode (scripts/setup.sh installs it)")
+  endif()
+  set(sign_arguments -DSIGN_TOOL=${ROZAZIDI_OSSLSIGNCODE} -DSIGN_PFX=${ROZAZIDI_SIGN_PFX})
+  set(sign_depends ${ROZAZIDI_SIGN_PFX})
+  message(STATUS "The download's rozaZIDI.exe is signed with ${ROZAZIDI_SIGN_PFX}")
+endif()
+
 add_custom_command(OUTPUT ${ROZAZIDI_PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -DNAME=${ROZAZIDI_PACKAGE_NAME} -DARCHIVE=${ROZAZIDI_PACKAGE_ZIP}
           -DSTAGE=${PROJECT_BINARY_DIR}/package -DTIME=${package_time}
           -DZIP=${ROZAZIDI_ZIP} -DTOUCH=${ROZAZIDI_TOUCH}
-          "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}"
+          "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}" ${sign_arguments}
           -P ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
-  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
+  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake ${sign_depends}
   COMMENT "Making ${ROZAZIDI_PACKAGE_NAME}.zip"
   VERBATIM)
 # A CPack configuration left in the folder by an older build would reserve the name.
