@@ -5,6 +5,8 @@
 # (the package target: the program and the archive), and compares each of BUILT
 # with the file at the same place in REBUILT, byte for byte.
 file(REMOVE_RECURSE ${REBUILD})
+# The second build is signed as the first was, whatever the environment says.
+unset(ENV{ROZAZIDI_SIGN_PFX})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${REBUILD} -G ${GENERATOR}
           -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}

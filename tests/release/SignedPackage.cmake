@@ -36,6 +36,7 @@ run("packing the certificate and key"
 file(REMOVE ${WORK}/key.pem)
 
 set(build ${WORK}/build)
+unset(ENV{ROZAZIDI_SIGN_PFX})  # the test's certificate, whatever the environment names
 set(ENV{ROZAZIDI_SIGN_PASSWORD} "${password}")
 run("configuring with the certificate"
     ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
