@@ -1,6 +1,7 @@
 # The download for Windows users: one ZIP archive named with the version, holding
-# rozaZIDI.exe, a short readme in Japanese for beginners and SHA256SUMS of both, in
-# a folder of the same name. Every build makes it (build/windows/<name>.zip); the
+# rozaZIDI.exe (signed when the build is given a certificate, below), a short
+# readme in Japanese for beginners and SHA256SUMS of both, in a folder of the
+# same name. Every build makes it (build/windows/<name>.zip); the
 # package target makes only it and what it holds.
 #
 # The same commit and tools give the same archive, byte for byte, wherever and
@@ -75,13 +76,44 @@ if(NOT package_time)
   set(package_time 315532800)
 endif()
 
+# Signing, when the build is given a certificate: the download's rozaZIDI.exe
+# is signed (Authenticode, SHA-256, osslsigncode; not time-stamped, which would
+# need the network) before SHA256SUMS is made. ROZAZIDI_SIGN_PFX names the
+# PKCS#12 file holding the certificate and its key: from the environment when
+# configuring (it wins when set) or with -D, and kept by the build folder once
+# given; -DROZAZIDI_SIGN_PFX= goes back to unsigned. The key's password is read
+# from ROZAZIDI_SIGN_PASSWORD in the environment of the build itself, so that no
+# file of the tree or of the build holds it. The signing time is the entries'
+# time below, which keeps the signed download reproducible too. Without a
+# certificate the program is left unsigned.
+set(sign_pfx_help "PKCS#12 file with the certificate and key that sign the download (empty: unsigned)")
+set(ROZAZIDI_SIGN_PFX "" CACHE FILEPATH "${sign_pfx_help}")
+if(DEFINED ENV{ROZAZIDI_SIGN_PFX})
+  set(ROZAZIDI_SIGN_PFX "$ENV{ROZAZIDI_SIGN_PFX}" CACHE FILEPATH "${sign_pfx_help}" FORCE)
+endif()
+set(sign_arguments)
+set(sign_depends)
+if(ROZAZIDI_SIGN_PFX)
+  get_filename_component(sign_pfx "${ROZAZIDI_SIGN_PFX}" ABSOLUTE)
+  if(NOT EXISTS "${sign_pfx}")
+    message(FATAL_ERROR "ROZAZIDI_SIGN_PFX names no file: ${sign_pfx}")
+  endif()
+  find_program(ROZAZIDI_OSSLSIGNCODE osslsigncode)
+  if(NOT ROZAZIDI_OSSLSIGNCODE)
+    message(FATAL_ERROR "Signing needs osslsigncode (scripts/setup.sh installs it)")
+  endif()
+  set(sign_arguments -DSIGN_TOOL=${ROZAZIDI_OSSLSIGNCODE} -DSIGN_PFX=${sign_pfx})
+  set(sign_depends ${sign_pfx})
+  message(STATUS "The download's rozaZIDI.exe is signed with ${sign_pfx}")
+endif()
+
 add_custom_command(OUTPUT ${ROZAZIDI_PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -DNAME=${ROZAZIDI_PACKAGE_NAME} -DARCHIVE=${ROZAZIDI_PACKAGE_ZIP}
           -DSTAGE=${PROJECT_BINARY_DIR}/package -DTIME=${package_time}
           -DZIP=${ROZAZIDI_ZIP} -DTOUCH=${ROZAZIDI_TOUCH}
-          "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}"
+          "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}" ${sign_arguments}
           -P ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
-  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
+  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake ${sign_depends}
   COMMENT "Making ${ROZAZIDI_PACKAGE_NAME}.zip"
   VERBATIM)
 # A CPack configuration left in the folder by an older build would reserve the name.

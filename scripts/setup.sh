@@ -8,6 +8,7 @@ packages=(
   wine wine64 xvfb xdotool x11-apps x11-utils imagemagick
   locales fonts-ipafont-gothic fonts-vlgothic fonts-wine
   clang libclang-rt-14-dev libfuzzer-14-dev e2fsprogs util-linux attr acl zip
+  osslsigncode openssl
 )
 
 missing=()

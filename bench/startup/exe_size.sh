@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the bytes of rozaZIDI.exe come from: links it once more, as the build
 # does, with a linker map, and sums the sections each input put in the
-# program (debug sections aside) by library and by object file.
+# program (debug sections and those the linker dropped aside) by library and
+# by object file.
 #   bench/startup/exe_size.sh [TOP]    (default: the 25 largest object files)
 #   ROZAZIDI_WIN_BUILD  Windows build holding app/rozaZIDI.exe (default build/windows)
 # The sums are of section sizes before the linker aligns them, so they add up
@@ -10,7 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 top="${1:-25}"
-win_build="${ROZAZIDI_WIN_BUILD:-$root/build/windows}"
+win_build="$(cd "${ROZAZIDI_WIN_BUILD:-$root/build/windows}" && pwd)"
 work="$(mktemp -d /tmp/rozazidi-size-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
@@ -34,6 +35,10 @@ awk '
     bylib[lib] += size; total += size
     byobj[lib ": " member] += size
   }
+  # Only what the linker placed: the sections it dropped (--gc-sections) are
+  # listed first, under "Discarded input sections".
+  /^Linker script and memory map/ { placed = 1; next }
+  !placed { next }
   # An input section, on one line or with its place and size on the next.
   /^ \.[^ ]+ +0x[0-9a-f]+ +0x[0-9a-f]+ / { add($1, hex($3), $4); pending = ""; next }
   /^ \.[^ ]+$/ { pending = $1; next }

@@ -1,14 +1,16 @@
 # cmake -DSOURCE=<tree> -DREBUILD=<folder> -DGENERATOR=... -DMAKE_PROGRAM=...
-#       -DTOOLCHAIN=<file> -DBUILD_TYPE=... -DBUILT=<file;...> -DREBUILT=<file;...>
-#       -P CompareRebuild.cmake
+#       -DTOOLCHAIN=<file> -DBUILD_TYPE=... -DSIGN_PFX=<certificate, or empty>
+#       -DBUILT=<file;...> -DREBUILT=<file;...> -P CompareRebuild.cmake
 # Configures SOURCE afresh in REBUILD without the tests, builds the download there
 # (the package target: the program and the archive), and compares each of BUILT
 # with the file at the same place in REBUILT, byte for byte.
 file(REMOVE_RECURSE ${REBUILD})
+# The second build is signed as the first was, whatever the environment says.
+unset(ENV{ROZAZIDI_SIGN_PFX})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${REBUILD} -G ${GENERATOR}
           -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
-          -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DROZAZIDI_TESTS=OFF
+          -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DROZAZIDI_TESTS=OFF "-DROZAZIDI_SIGN_PFX=${SIGN_PFX}"
   RESULT_VARIABLE failed OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(failed)
   message(FATAL_ERROR "the second build does not configure:\n${log}")
