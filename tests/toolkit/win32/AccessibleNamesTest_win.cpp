@@ -21,6 +21,7 @@
 
 #include "platform/win/WideText.h"
 #include "toolkit/Form.h"
+#include "toolkit/win32/AccessibleControl.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
 #include "ui/frmBufSetLayout.h"
@@ -212,6 +213,21 @@ TEST_F(AccessibleNames, LabelsAndFramesComeBeforeWhatTheyName) {
     }
     form.Unload();
   }
+}
+
+// A caption's access-key marks are not read out; a doubled "&", shown as one, is.
+TEST(AccessibleNameOf, DropsTheAccessKeyMarksOnly) {
+  const std::pair<const wchar_t*, const wchar_t*> rows[] = {
+      {L"おわるにゅ(&X)", L"おわるにゅ(X)"},
+      {L"&Save", L"Save"},
+      {L"R&&D", L"R&D"},
+      {L"R&&&D", L"R&D"},
+      {L"100&", L"100&"},  // a mark with nothing after it marks nothing
+      {L"MHz", L"MHz"},
+      {L"", L""},
+  };
+  for (const auto& [caption, name] : rows)
+    EXPECT_EQ(toolkit::win32::AccessibleNameOf(caption), name) << Narrow(caption);
 }
 
 }  // namespace
