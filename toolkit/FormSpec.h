@@ -41,6 +41,12 @@ struct Twips {
   int height;
 };
 
+// A control of the same form, by name and element.
+struct ControlRef {
+  std::string_view name;
+  int index = kNoIndex;
+};
+
 struct ControlSpec {
   std::string_view name;
   int index;                   // element of an indexed group, or kNoIndex
@@ -51,6 +57,9 @@ struct ControlSpec {
   std::string_view container;  // the frame holding the control; empty for the window
   std::string_view toolTip;    // empty: none
   unsigned flags;
+  // The label or frame whose caption names this control for screen readers
+  // (a text box or list has no caption of its own); none: its own caption.
+  ControlRef label = {};
 };
 
 struct FontSpec {

@@ -19,13 +19,13 @@ const toolkit::FormSpec& frmBufSetLayout() {
   static const toolkit::FormSpec layout{
       "frmBufSet", "餌やり魔女っ娘にゅ", 5640, 3744, kWindowFont,
       {
-          // name          index     kind                        caption                                     left  top  width height tab container  tool tip  flags
+          // name          index     kind                        caption                                     left  top  width height tab container  tool tip  flags  named by
           {"fraCpu",       kNoIndex, ControlKind::Frame,         "CPUは何にゅ?(&C)",                          {120, 240, 5352, 1092}, 0, "", kCpuTip, flags::None},
-          {"cboCpu",       kNoIndex, ControlKind::DropDownList,  "",                                          {240, 420, 3672, 300}, 1, "fraCpu", kCpuTip, flags::None},
-          {"txtCpu",       kNoIndex, ControlKind::TextBox,       "400",                                       {3960, 420, 732, 372}, 2, "fraCpu", kCpuTip, flags::RightAlign},
+          {"cboCpu",       kNoIndex, ControlKind::DropDownList,  "",                                          {240, 420, 3672, 300}, 1, "fraCpu", kCpuTip, flags::None, {"fraCpu"}},
+          {"txtCpu",       kNoIndex, ControlKind::TextBox,       "400",                                       {3960, 420, 732, 372}, 2, "fraCpu", kCpuTip, flags::RightAlign, {"lblCpu"}},
           {"lblCpu",       kNoIndex, ControlKind::Label,         "MHz",                                       {4740, 480, 552, 372}, 3, "fraCpu", kCpuTip, flags::None},
           {"lblWorking",   0,        ControlKind::Label,         "このパソコンを1日あたりどれくらい使うにゅ?(&U):", {180, 1500, 2952, 612}, 4, "", kWorkingTip, flags::Transparent | flags::Wrap},
-          {"txtWorking",   kNoIndex, ControlKind::TextBox,       "5",                                         {3360, 1500, 612, 432}, 5, "", kWorkingTip, flags::RightAlign},
+          {"txtWorking",   kNoIndex, ControlKind::TextBox,       "5",                                         {3360, 1500, 612, 432}, 5, "", kWorkingTip, flags::RightAlign, {"lblWorking", 0}},
           {"lblWorking",   1,        ControlKind::Label,         "時間/日くらい",                              {4020, 1560, 1392, 432}, 6, "", kWorkingTip, flags::Transparent},
           {"fraOmake",     kNoIndex, ControlKind::Frame,         "どっちが好きにゅ?",                          {120, 2160, 5352, 912}, 7, "", kOmakeTip, flags::None},
           {"optOmake",     0,        ControlKind::OptionButton,  "いちご(&M)",                                {300, 300, 1992, 432}, 8, "fraOmake", kOmakeTip, flags::Selected},

@@ -52,6 +52,7 @@ BoxAnswer frmMain::Box(const std::string& text, std::string_view title, BoxStyle
 
 void frmMain::Load() {
   if (services_.app.PrevInstance()) {
+    services_.app.ActivatePrevInstance();  // the user finds the running copy in front
     form_.toolkit().End();
     return;
   }

@@ -17,9 +17,9 @@ const toolkit::FormSpec& frmMainLayout() {
   static const toolkit::FormSpec layout{
       "frmMain", "vrelK -config GUI", 5508, 5856, kWindowFont,
       {
-          // name          index     kind                        caption                      left  top  width height tab container     tool tip   flags
+          // name          index     kind                        caption                      left  top  width height tab container     tool tip   flags  named by
           {"lblId",        kNoIndex, ControlKind::Label,         "メールアドレス(&I):",        {180, 240, 1632, 372}, 0, "", kIdTip, flags::Transparent},
-          {"txtId",        kNoIndex, ControlKind::TextBox,       "",                          {1860, 180, 3492, 372}, 1, "", kIdTip, flags::None},
+          {"txtId",        kNoIndex, ControlKind::TextBox,       "",                          {1860, 180, 3492, 372}, 1, "", kIdTip, flags::None, {"lblId"}},
           {"fraProject",   kNoIndex, ControlKind::Frame,         "処理するProject",            {120, 720, 5232, 1272}, 2, "", kProjectTip, flags::None},
           {"optProject",   0,        ControlKind::OptionButton,  "一途にOGR(&O)",              {300, 300, 1692, 372}, 3, "fraProject", kProjectTip, flags::Selected},
           {"optProject",   1,        ControlKind::OptionButton,  "一途にRC5(&O)",              {300, 720, 1692, 372}, 4, "fraProject", kProjectTip, flags::None},

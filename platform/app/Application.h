@@ -24,11 +24,17 @@ class ApplicationObject {
   // True when another copy of the program is already running. The first call
   // claims the program's single-instance token for the life of this process.
   virtual bool PrevInstance() = 0;
+  // For a copy that found another one running: brings that copy's window to
+  // the front, restored if it was minimised (its message box or dialog, when
+  // one is open). Nothing happens where the system offers no such thing or
+  // that copy shows no window yet.
+  virtual void ActivatePrevInstance() {}
   Version version() const { return ProgramVersion(); }
 };
 
 // The real program's: its executable's folder and a named mutex (Windows) or a
-// lock file (elsewhere).
+// lock file (elsewhere). On Windows the holder of the mutex also publishes its
+// process ID beside it, so that a later copy can find its window.
 std::unique_ptr<ApplicationObject> MakeSystemApplication();
 
 // The same with a given folder and instance token, for tests.

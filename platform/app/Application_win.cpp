@@ -1,7 +1,9 @@
 // Application services on Windows: the executable's folder and a named mutex
-// as the single-instance token.
+// as the single-instance token, with the holder's process ID in a named section
+// beside it for a later copy to find the holder's window by.
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +31,33 @@ std::string ExecutableFolder() {
   return win::Narrow(std::wstring_view(path).substr(0, slash));
 }
 
+// The first visible window of the process that nothing owns: its main window,
+// or the message box it shows before that window opens. EnumWindows goes from
+// the front to the back.
+HWND TopWindowOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    HWND found;
+  } search{process, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner != s.process || !IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER)) return TRUE;
+        s.found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 class WindowsApplication final : public ApplicationObject {
  public:
   WindowsApplication(std::string folder, std::string instanceName)
       : folder_(std::move(folder)), instanceName_(std::move(instanceName)) {}
   ~WindowsApplication() override {
+    if (holder_ != nullptr) CloseHandle(holder_);
     if (mutex_ != nullptr) CloseHandle(mutex_);
   }
 
@@ -43,15 +67,58 @@ class WindowsApplication final : public ApplicationObject {
     if (!answer_) {
       mutex_ = CreateMutexW(nullptr, FALSE, win::Widen("Local\\" + instanceName_).c_str());
       answer_ = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+      if (mutex_ != nullptr && !*answer_) PublishHolder();
     }
     return *answer_;
   }
 
+  void ActivatePrevInstance() override {
+    if (!answer_ || !*answer_) return;
+    const DWORD holder = ReadHolder();
+    if (holder == 0 || holder == GetCurrentProcessId()) return;
+    // This copy was just started by the user and may take the foreground; it
+    // hands that right on, also for a window the holder is about to show.
+    AllowSetForegroundWindow(holder);
+    HWND main = TopWindowOf(holder);
+    if (!main) return;
+    // Asynchronously: a holder that hangs must not hang this copy too.
+    if (IsIconic(main)) ShowWindowAsync(main, SW_RESTORE);
+    SetForegroundWindow(GetLastActivePopup(main));
+  }
+
  private:
+  std::wstring HolderSectionName() const { return win::Widen("Local\\" + instanceName_ + ".holder"); }
+
+  // Kept open as long as the mutex: the section goes with its last handle.
+  void PublishHolder() {
+    holder_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                 HolderSectionName().c_str());
+    if (holder_ == nullptr) return;
+    if (void* view = MapViewOfFile(holder_, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
+      const DWORD self = GetCurrentProcessId();
+      std::memcpy(view, &self, sizeof self);
+      UnmapViewOfFile(view);
+    }
+  }
+
+  // 0 when the holder published none (yet).
+  DWORD ReadHolder() const {
+    HANDLE section = OpenFileMappingW(FILE_MAP_READ, FALSE, HolderSectionName().c_str());
+    if (section == nullptr) return 0;
+    DWORD holder = 0;
+    if (const void* view = MapViewOfFile(section, FILE_MAP_READ, 0, 0, sizeof(DWORD))) {
+      std::memcpy(&holder, view, sizeof holder);
+      UnmapViewOfFile(view);
+    }
+    CloseHandle(section);
+    return holder;
+  }
+
   std::string folder_;
   std::string instanceName_;
   std::optional<bool> answer_;
   HANDLE mutex_ = nullptr;
+  HANDLE holder_ = nullptr;  // the section naming this process, while it holds the mutex
 };
 
 class WindowsDirectoryLookup final : public DirectoryLookup {

@@ -1,10 +1,15 @@
 // Start-up as the user sees it: the client check, the settings shown from the
-// file, and a second copy refused.
+// file, and a second copy refused, bringing the first one to the front.
+#include <windows.h>
+
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/e2e/WizardSteps.h"
 
 namespace e2e {
 namespace {
@@ -56,25 +61,97 @@ TEST(Startup, ShowsTheSettingsOfTheFile) {
   }
 }
 
-TEST(Startup, ASecondCopyEndsWithoutShowingAnything) {
-  ClientFolder folder("permanent-rc5-first.ini");
-  Program first(folder);
-  ASSERT_NE(first.WaitWindow(kMainCaption), nullptr);
+// A window of another program, in front of the given one and larger: the
+// test's own, on a thread of its own that answers its messages as a program's
+// window does.
+class CoveringWindow {
+ public:
+  explicit CoveringWindow(WindowHandle under) {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this, under, ready] {
+      threadId_ = GetCurrentThreadId();
+      RECT r{};
+      GetWindowRect(static_cast<HWND>(under), &r);
+      hwnd_ = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                              r.left - 40, r.top - 40, r.right - r.left + 80, r.bottom - r.top + 80,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      SetForegroundWindow(hwnd_);
+      SetEvent(ready);
+      MSG msg;
+      while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+      DestroyWindow(hwnd_);
+    });
+    WaitForSingleObject(ready, kTimeoutMs);
+    CloseHandle(ready);
+  }
+  ~CoveringWindow() {
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  CoveringWindow(const CoveringWindow&) = delete;
+  CoveringWindow& operator=(const CoveringWindow&) = delete;
 
-  Program second(folder);
-  bool showedSomething = false;
-  const bool ended = WaitUntil([&] {
-    showedSomething = showedSomething || second.HasAnyWindow();
-    return !second.Running();
-  });
-  EXPECT_TRUE(ended);
-  EXPECT_FALSE(showedSomething);
-  EXPECT_TRUE(first.Running());
-  EXPECT_NE(first.ShownWindow(kMainCaption), nullptr);
+  HWND hwnd() const { return hwnd_; }
 
-  first.Click(kCmdQuit);
-  EXPECT_TRUE(first.WaitExit());
-  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
+ private:
+  std::thread thread_;
+  DWORD threadId_ = 0;
+  HWND hwnd_ = nullptr;
+};
+
+// A second copy ends without a window or box of its own, and the user finds the
+// first one in front: its main window, restored if it was minimised, or the
+// wizard open over it.
+TEST(Startup, ASecondCopyEndsSilentlyAndBringsTheFirstToTheFront) {
+  // Each time another program's window comes in front of it too.
+  enum class Away { Minimised, Covered, CoveredWithTheWizardOpen };
+  struct Row {
+    const char* name;
+    Away away;
+  };
+  const Row rows[] = {
+      {"minimised", Away::Minimised},
+      {"covered by another window", Away::Covered},
+      {"the wizard open, covered", Away::CoveredWithTheWizardOpen},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClientFolder folder("dialup-ogr-first.ini");
+    Program first(folder);
+    HWND main = static_cast<HWND>(first.WaitWindow(kMainCaption));
+    ASSERT_NE(main, nullptr);
+    HWND expected = main;
+    if (row.away == Away::CoveredWithTheWizardOpen) {
+      ASSERT_TRUE(OpenWizard(first));
+      expected = static_cast<HWND>(first.ShownWindow(kWizardCaption));
+    }
+    if (row.away == Away::Minimised) {
+      ShowWindow(main, SW_MINIMIZE);
+      ASSERT_TRUE(WaitUntil([&] { return IsIconic(main); }));
+    }
+    // Another program in front, also of a minimised window, which may stay active.
+    CoveringWindow cover(main);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == cover.hwnd(); }));
+    first.WaitIdle();
+
+    Program second(folder);
+    bool showedSomething = false;
+    const bool ended = WaitUntil([&] {
+      showedSomething = showedSomething || second.HasAnyWindow();
+      return !second.Running();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(showedSomething) << "the second copy showed a window or a box";
+    EXPECT_EQ(second.exitCode(), 0u);
+
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == expected; }))
+        << "the first copy's window is not in front";
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(IsWindowVisible(expected));
+    EXPECT_TRUE(first.Running());
+    EXPECT_FALSE(first.BoxShown());
+    if (row.away == Away::Covered) Program::Screenshot("second-copy-brings-the-first-forward");
+  }
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ NativeStyle StyleFor(const ControlSpec& spec) {
               child | WS_TABSTOP | ES_AUTOHSCROLL | ((spec.flags & RightAlign) ? ES_RIGHT : ES_LEFT),
               WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
-      return {L"BUTTON", child | BS_GROUPBOX, 0};
+      // Before its controls in the z-order (AccessibleControl.h), yet painted
+      // after them and clipping none of them: a group box draws only its border
+      // and caption.
+      return {L"BUTTON", child | BS_GROUPBOX, WS_EX_TRANSPARENT};
     case ControlKind::OptionButton:
       // Not automatic: the model decides which option is selected.
       return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE, 0};

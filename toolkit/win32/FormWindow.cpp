@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win/WideText.h"
+#include "toolkit/win32/AccessibleControl.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/ControlStyle.h"
 #include "toolkit/win32/Dpi.h"
@@ -102,15 +103,20 @@ void FormWindow::Destroy() {
 void FormWindow::CreateControls() {
   const auto& controls = form_.controls();
   natives_.resize(controls.size());
-  // A new child goes below its siblings: frames are created last so that they
-  // paint behind the controls they hold (every sibling clips the others).
+  // The z-order is the tab order, and where screen readers look for a control's
+  // label: just before it. A frame comes before the controls it holds, and the
+  // label naming a control just before it even when it comes after it in the
+  // tab order. (The model keeps the tab order itself; frames still paint behind
+  // their controls, see ControlStyle.cpp.)
   Mirroring mirroring(mirroring_);
-  for (bool frames : {false, true}) {
+  auto create = [&](const Control& c) {
     for (size_t i = 0; i < controls.size(); ++i) {
-      const Control& c = *controls[i];
-      if ((c.kind() == ControlKind::Frame) != frames) continue;
-      natives_[i] = {controls[i].get(), CreateControl(c), {}};
+      if (controls[i].get() == &c && !natives_[i].hwnd) natives_[i] = {controls[i].get(), CreateControl(c), {}};
     }
+  };
+  for (const Control* c : form_.TabOrder()) {
+    if (const ControlRef& label = c->spec().label; !label.name.empty()) create(form_(label.name, label.index));
+    create(*c);
   }
   for (Native& n : natives_) {
     FollowFocus(n.hwnd);
@@ -410,6 +416,15 @@ LRESULT FormWindow::OnCommand(UINT code, HWND from) {
   return 0;
 }
 
+LRESULT FormWindow::AnswerGetObject(HWND control, WPARAM wp, LPARAM lp) const {
+  const Native* n = NativeOf(control);
+  if (!n) return 0;
+  const ControlSpec& spec = n->control->spec();
+  HWND label = nullptr;
+  if (!spec.label.name.empty()) label = HandleOf(form_(spec.label.name, spec.label.index));
+  return win32::AnswerGetObject({spec.kind, control, label}, wp, lp);
+}
+
 // The control's own procedure goes behind ControlProc, which keeps it in the
 // control's GWLP_USERDATA (the application's to use on a standard control).
 // Not the common controls' SetWindowSubclass: every message through such a
@@ -423,6 +438,11 @@ void FormWindow::FollowFocus(HWND control) {
 
 LRESULT CALLBACK FormWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_GETOBJECT) {
+    auto* self = reinterpret_cast<FormWindow*>(
+        GetWindowLongPtrW(GetAncestor(hwnd, GA_PARENT), GWLP_USERDATA));
+    if (const LRESULT answer = self ? self->AnswerGetObject(hwnd, wp, lp) : 0) return answer;
+  }
   const LRESULT result = CallWindowProcW(own, hwnd, msg, wp, lp);
   if (msg != WM_SETFOCUS) return result;
   // Null once the window is being destroyed.

@@ -53,9 +53,11 @@ class FormWindow final : public FormView {
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   // In front of each control's own procedure: tells the model of the focus
-  // arriving natively.
+  // arriving natively, and answers screen readers.
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static void FollowFocus(HWND control);
+  // What screen readers are told of one of the controls (AccessibleControl.h).
+  LRESULT AnswerGetObject(HWND control, WPARAM wp, LPARAM lp) const;
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnCommand(UINT code, HWND from);
   void OnDpiChanged(UINT dpi, const RECT& suggested);

@@ -165,8 +165,9 @@ TEST(Win32Backend, FocusThatArrivesNativelyReachesTheModel) {
 }
 
 // What the model holds before the window opens is what the window opens with;
-// frames lie behind the controls they hold.
-TEST(Win32Backend, OpensWithTheModelsStateAndFramesBehind) {
+// a frame comes before the controls it holds in the z-order (where screen
+// readers look), yet hides none of them.
+TEST(Win32Backend, OpensWithTheModelsStateAndFramesHideNothing) {
   toolkit::Win32Toolkit tk;
   toolkit::Form form(tk, kDemo);
   form.onLoad = [&] {
@@ -195,8 +196,17 @@ TEST(Win32Backend, OpensWithTheModelsStateAndFramesBehind) {
       if (h == control(tab)) return place;
     return -1;
   };
-  EXPECT_GT(zOrder(2), zOrder(3)) << "the frame covers its first option";
-  EXPECT_GT(zOrder(2), zOrder(4)) << "the frame covers its second option";
+  EXPECT_LT(zOrder(2), zOrder(3)) << "the frame comes after its first option";
+  EXPECT_LT(zOrder(2), zOrder(5)) << "the frame comes after a control after it";
+  // What an option may draw on: all of it, the frame above it cutting nothing away.
+  HWND option = control(3);
+  HDC dc = GetDCEx(option, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+  RECT drawable{};
+  EXPECT_EQ(GetClipBox(dc, &drawable), SIMPLEREGION) << "the frame cuts into its option";
+  ReleaseDC(option, dc);
+  RECT whole{};
+  GetClientRect(option, &whole);
+  EXPECT_TRUE(EqualRect(&drawable, &whole)) << "the option can draw only part of itself";
   form.Unload();
 }
 
