@@ -1,26 +1,29 @@
 // What the user reads when vrelk.ini cannot be written or read, through the real
-// window: for each cause Wine can produce, the start-up notice (if any) and the
-// failure message with its advice, typed out here by hand.
+// window, and what doing as it says leads to: for each cause Wine can produce,
+// the start-up notice (if any), the failure message with its advice (the texts
+// as the program makes them; MessageTextsTest types them out), the advice done
+// as a user does it, and the next step it promises, which then writes the file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
+namespace messages = ui::messages;
+using config::FailureCause;
 using platform::win::Narrow;
-
-constexpr const char* kFailedTitle = "書き込めなかったにゅ";
 
 // The client folder under another name while the program runs: its folder is
 // gone as far as the program can tell. (No process may have it as its working
@@ -36,69 +39,62 @@ class FolderMovedAway {
   std::wstring path_, aside_;
 };
 
-struct Row {
-  const char* name;  // also the screenshots' name
-  std::function<void(ClientFolder&)> beforeStart, refuse, mend;
-  const char* noticeTitle;  // empty: no notice at start
-  const char* notice;       // "{ini}" stands for the path of vrelk.ini
-  const char* failure;      // the lines after the path; "{folder}" stands for the client folder
-};
-
 std::wstring TempFolder() {
   wchar_t path[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, path);
   return std::wstring(path, length);
 }
 
-std::string WithPath(std::string text, const ClientFolder& folder) {
-  const std::pair<std::string, std::string> marks[] = {{"{ini}", Narrow(folder.ini())},
-                                                       {"{folder}", Narrow(folder.path())}};
-  for (const auto& [mark, path] : marks) {
-    const auto at = text.find(mark);
-    if (at != std::string::npos) text.replace(at, mark.size(), path);
-  }
-  return text;
-}
+// A second name of vrelk.ini (a hard link), so that a save must rewrite it in
+// place, and a folder of the user's under the name of the rollback copy that needs.
+constexpr wchar_t kSecondName[] = L"second-name.ini";
+constexpr wchar_t kRollbackName[] = L"vrelk.ini.rozazidi-rollback";
 
-// A second name of vrelk.ini, so that a save must rewrite it in place, and a
-// folder of the user's under the name of the rollback copy that needs.
 void TakeTheRollbackName(ClientFolder& f) {
-  EXPECT_TRUE(CreateHardLinkW((f.path() + L"second-name.ini").c_str(), f.ini().c_str(), nullptr));
-  EXPECT_TRUE(CreateDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str(), nullptr));
+  EXPECT_TRUE(CreateHardLinkW((f.path() + kSecondName).c_str(), f.ini().c_str(), nullptr));
+  EXPECT_TRUE(CreateDirectoryW((f.path() + kRollbackName).c_str(), nullptr));
 }
 
-void GiveTheRollbackNameBack(ClientFolder& f) {
-  EXPECT_TRUE(RemoveDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str()));
-  EXPECT_TRUE(DeleteFileW((f.path() + L"second-name.ini").c_str()));
+// As the advice says: what is in the way goes elsewhere; the second name stays.
+void MoveTheFolderInTheWayAside(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((f.path() + kRollbackName).c_str(), (f.path() + L"moved-aside").c_str()))
+      << GetLastError();
 }
 
-TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
+void MoveTheIniAway(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW(f.ini().c_str(), (f.path() + L"vrelk.ini.away").c_str())) << GetLastError();
+}
+
+void PutTheIniBack(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((f.path() + L"vrelk.ini.away").c_str(), f.ini().c_str())) << GetLastError();
+}
+
+// The step the advice promises once its cause is mended.
+enum class Next { WriteAgain, StartAgain };
+
+struct Row {
+  const char* name;  // also the screenshots' name
+  std::function<void(ClientFolder&)> beforeStart, refuse, doAsAdvised;
+  FailureCause cause;
+  const wchar_t* named;  // the file the message names, in the client folder; empty for none
+  Next next;
+};
+
+TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
   const auto nothing = [](ClientFolder&) {};
   FolderMovedAway* moved = nullptr;  // of the row that runs
   const Row rows[] = {
       {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
-       [](ClientFolder& f) { f.SetIniReadOnly(false); }, "", "",
-       "ファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。"},
+       [](ClientFolder& f) { f.SetIniReadOnly(false); }, FailureCause::ReadOnly, L"", Next::WriteAgain},
       {"in-use", nothing, [](ClientFolder& f) { f.LockIni(Hold::OthersMayRead); },
-       [](ClientFolder& f) { f.UnlockIni(); }, "", "",
-       "ほかのプログラムがファイルを使ってるにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。"},
-      {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing, nothing,
-       "vrelk.iniが読めなかったにゅ",
-       "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
-       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::InUse, L"", Next::WriteAgain},
+      {"file-vanished", nothing, MoveTheIniAway, PutTheIniBack, FailureCause::FileVanished, L"", Next::WriteAgain},
       {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
-       "", "",
-       "フォルダが見つからないにゅ。\r\n"
-       "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
-      {"name-taken", nothing, TakeTheRollbackName, GiveTheRollbackNameBack, "", "",
-       "書き込みに使う名前のところに、別のものが置いてあるにゅ。\r\n"
-       "{folder}vrelk.ini.rozazidi-rollback\r\n"
-       "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。"},
+       FailureCause::FolderMissing, L"", Next::WriteAgain},
+      {"name-taken", nothing, TakeTheRollbackName, MoveTheFolderInTheWayAside, FailureCause::NameTaken,
+       kRollbackName, Next::WriteAgain},
+      {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing,
+       [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::UnreadableAtStart, L"", Next::StartAgain},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -106,32 +102,44 @@ TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
     FolderMovedAway movedAway(folder);
     moved = &movedAway;
     row.beforeStart(folder);
-    Program program(folder, TempFolder());
-    if (*row.noticeTitle) {
-      EXPECT_EQ(program.WaitBox(row.noticeTitle), WithPath(row.notice, folder));
-      EXPECT_EQ(program.ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
-      program.WaitIdle();
+    auto program = std::make_unique<Program>(folder, TempFolder());
+    if (row.cause == FailureCause::UnreadableAtStart) {
+      EXPECT_EQ(program->WaitBox(messages::kUnreadableAtStartTitle),
+                messages::UnreadableAtStart(Narrow(folder.ini())));
+      EXPECT_EQ(program->ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
+      program->WaitIdle();
       Program::Screenshot(std::string("notice-") + row.name);
-      folder.UnlockIni();
-      program.AnswerBox(answer::kOk);
+      program->AnswerBox(answer::kOk);
     }
-    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-    program.Retype(kTxtId, "mimi@example.jp");  // an unreadable start shows none
+    ASSERT_NE(program->WaitWindow(kMainCaption), nullptr);
+    // An unreadable start shows no address: the file's own is typed.
+    if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
     row.refuse(folder);
-    program.Click(kCmdWrite);
-    EXPECT_EQ(program.WaitBox(kFailedTitle),
-              "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" +
-                  WithPath(row.failure, folder));
-    program.WaitIdle();
+    program->Click(kCmdWrite);
+    const std::string named = *row.named ? Narrow(folder.path() + row.named) : std::string();
+    EXPECT_EQ(program->WaitBox(messages::kWriteFailedTitle),
+              messages::WriteFailed(Narrow(folder.ini()), config::Status::Failed(row.cause, "", named)));
+    program->WaitIdle();
     Program::Screenshot(std::string("write-failed-") + row.name);
-    program.AnswerBox(answer::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
-    program.WaitIdle();
-    EXPECT_TRUE(program.Running()) << "the window stays";
-    row.mend(folder);
-    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
-    program.Click(kCmdQuit);
-    EXPECT_TRUE(program.WaitExit());
+    program->AnswerBox(answer::kOk);
+    EXPECT_TRUE(WaitUntil([&] { return program->FocusedId() == kCmdWrite; }));
+    program->WaitIdle();
+    EXPECT_TRUE(program->Running()) << "the window stays";
+
+    row.doAsAdvised(folder);
+    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini")) << "the failed write changed the file";
+    if (row.next == Next::StartAgain) {
+      program->Click(kCmdQuit);
+      EXPECT_TRUE(program->WaitExit());
+      program = std::make_unique<Program>(folder, TempFolder());
+      ASSERT_NE(program->WaitWindow(kMainCaption), nullptr) << "no notice at the new start";
+    }
+    program->Click(kCmdWrite);
+    EXPECT_EQ(program->WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
+    program->AnswerBox(answer::kOk);
+    EXPECT_TRUE(program->WaitExit());
+    EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+    DeleteFileW((folder.path() + kSecondName).c_str());
   }
 }
 
