@@ -42,8 +42,9 @@ std::string UnusableCharacters(const std::vector<std::string>& characters) {
     named += "「" + names[i] + "」";
   }
   if (names.size() > kNamedAtMost) named += "など";
-  return Lines({"使えない文字が入ってるにゅ。", named + "は、vrelk.iniに書けないにゅ。",
-                "その文字を消すか、半角の英数字で書き直すにゅ。"});
+  // The characters are the user's: on a line of their own, whatever their width.
+  return Lines({"使えない文字が入ってるにゅ。", named, "vrelk.iniに書けない文字だから、",
+                "消すか、半角の英数字で書き直すにゅ。"});
 }
 
 std::string ExpertQuestion() {
@@ -112,7 +113,7 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
       "このプログラムを終わらせてから、\r\n"
       "rozaZIDI.exeを右クリックして、\r\n"
       "「管理者として実行」で起動し直すにゅ。\r\n"
-      "それができないときは、パソコンの管理者に頼むにゅ。";
+      "できないときは、パソコンの管理者に頼むにゅ。";
   switch (cause) {
     case FailureCause::UnreadableAtStart:
     case FailureCause::Unreadable:

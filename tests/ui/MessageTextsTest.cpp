@@ -58,20 +58,20 @@ std::vector<BoxRow> Rows() {
        "違うにゅ", "嘘はダメにゅ。", kExclamation, BoxAnswer::Ok},
       {"address with a line break", ini(kPermanent), {input::Fill("txtId", "a@b\r\nc"), input::Tab()},
        "違うにゅ",
-       "使えない文字が入ってるにゅ。\r\n「改行」は、vrelk.iniに書けないにゅ。\r\n"
-       "その文字を消すか、半角の英数字で書き直すにゅ。",
+       "使えない文字が入ってるにゅ。\r\n「改行」\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"address with a letter code page 932 lacks", ini(kPermanent),
        {input::Fill("txtId", "mimi@exämple.jp"), input::Tab()},
        "違うにゅ",
-       "使えない文字が入ってるにゅ。\r\n「ä」は、vrelk.iniに書けないにゅ。\r\n"
-       "その文字を消すか、半角の英数字で書き直すにゅ。",
+       "使えない文字が入ってるにゅ。\r\n「ä」\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"address with many such letters", ini(kPermanent),
        {input::Fill("txtId", "äöüßéèñ@example.jp"), input::Tab()},
        "違うにゅ",
-       "使えない文字が入ってるにゅ。\r\n「ä」、「ö」、「ü」などは、vrelk.iniに書けないにゅ。\r\n"
-       "その文字を消すか、半角の英数字で書き直すにゅ。",
+       "使えない文字が入ってるにゅ。\r\n「ä」、「ö」、「ü」など\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"expert question", ini(kPermanent), {input::Click("chkExpert")},
        "嘘はダメにゅ",
@@ -162,7 +162,7 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
       "このプログラムを終わらせてから、\r\n"
       "rozaZIDI.exeを右クリックして、\r\n"
       "「管理者として実行」で起動し直すにゅ。\r\n"
-      "それができないときは、パソコンの管理者に頼むにゅ。";
+      "できないときは、パソコンの管理者に頼むにゅ。";
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
        "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
