@@ -26,7 +26,37 @@ std::string Padded(int number, std::size_t digits) {
   return text;
 }
 
+// Width in half-width characters: an ASCII byte counts one, any other
+// character two (the widest a character of the message font gets).
+std::size_t HalfWidths(std::string_view text) {
+  std::size_t width = 0;
+  for (unsigned char byte : text) {
+    if (byte < 0x80) width += 1;
+    else if (byte >= 0xC0) width += 2;  // the lead byte of a character; the rest count nothing
+  }
+  return width;
+}
+
 }  // namespace
+
+std::string PathLines(std::string_view path) {
+  // What the narrowest box holds in the widest fallback face, with room to spare.
+  constexpr std::size_t kRoom = 44;
+  std::string text;
+  std::size_t width = 0;
+  while (!path.empty()) {
+    const auto slash = path.find('\\');
+    const std::string_view piece = path.substr(0, slash == std::string_view::npos ? path.size() : slash + 1);
+    path.remove_prefix(piece.size());
+    if (width > 0 && width + HalfWidths(piece) > kRoom) {
+      text += kNewLine;
+      width = 0;
+    }
+    text += piece;
+    width += HalfWidths(piece);
+  }
+  return text;
+}
 
 std::string UnusableCharacters(const std::vector<std::string>& characters) {
   // A few are enough to find them; a line break shows as nothing, so it is named.
@@ -153,20 +183,20 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
 }
 
 std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure) {
-  std::string text = Lines({kWriteFailedHead, iniFilePath, WriteFailureReason(failure.cause)});
-  if (!failure.file.empty()) text += std::string(kNewLine) + failure.file;
+  std::string text = Lines({kWriteFailedHead, PathLines(iniFilePath), WriteFailureReason(failure.cause)});
+  if (!failure.file.empty()) text += std::string(kNewLine) + PathLines(failure.file);
   return text + std::string(kNewLine) + std::string(WriteFailureAdvice(failure.cause));
 }
 
 std::string UnreadableAtStart(const std::string& iniFilePath) {
-  return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, "画面には、初めての人向けの値が出てるにゅ。",
+  return Lines({"vrelk.iniが読めなかったにゅ。", PathLines(iniFilePath), "画面には、初めての人向けの値が出てるにゅ。",
                 "このプログラムを起動し直すまで、", "書き込みはできないにゅ。",
                 "vrelk.iniを使っているプログラムを終わらせてから、", "起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {
   std::string text = Lines({"前に書き込みが途中で止まったときの", "古いvrelk.iniを、次の名前で取っておいたにゅ。"});
-  for (const std::string& path : copyPaths) text += std::string(kNewLine) + path;
+  for (const std::string& path : copyPaths) text += std::string(kNewLine) + PathLines(path);
   return text + std::string(kNewLine) +
          Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、", "取っておいたファイルは消してもいいにゅ。"});
 }

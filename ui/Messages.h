@@ -47,6 +47,10 @@ std::string_view WriteFailureReason(config::FailureCause cause);
 // the write button again, or starting this program again).
 std::string_view WriteFailureAdvice(config::FailureCause cause);
 
+// A path as the boxes show it: on lines of its own, cut after a backslash
+// where a line would grow wider than a message box holds.
+std::string PathLines(std::string_view path);
+
 // Start-up, before the window shows.
 inline constexpr std::string_view kUnreadableAtStartTitle = "vrelk.iniが読めなかったにゅ";
 // vrelk.ini exists but could not be read: the window shows beginner values and

@@ -1,7 +1,8 @@
-// Every message box of both windows, and the CPU list, against texts written out
-// here by hand from the windows' design, not taken from the program: a slip in a
-// title, a line or a style shows.
-#include <algorithm>
+// Every text the user reads: every message box of both windows, the windows'
+// captions, the controls' captions and tool tips, and the CPU list, against
+// texts written out here by hand from the windows' design, not taken from the
+// program: a slip in a title, a line or a style shows. Every other test takes
+// the texts from ui::messages and the layouts.
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,22 +223,47 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   }
 }
 
-TEST(MessageTexts, CopiesKeptByRecoveryAreNamedOneALine) {
+// A path too long for a box is cut after a backslash, never inside a name.
+TEST(MessageTexts, ALongPathIsCutAfterABackslash) {
+  EXPECT_EQ(ui::messages::WriteFailed(
+                "C:\\Program Files (x86)\\vrelk\\vrelk.ini",
+                platform::Status::Failed(platform::FailureCause::NameTaken, "",
+                                         "C:\\Program Files (x86)\\vrelk\\vrelk.ini.rozazidi-rollback")),
+            "vrelk.iniに書き込めなかったにゅ。\r\n"
+            "C:\\Program Files (x86)\\vrelk\\vrelk.ini\r\n"
+            "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。\r\n"
+            "C:\\Program Files (x86)\\vrelk\\\r\n"
+            "vrelk.ini.rozazidi-rollback\r\n"
+            "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。");
+  EXPECT_EQ(ui::messages::KeptCopies({"C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015"}),
+            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
+            "C:\\Users\\山田太郎\\Documents\\vrelk\\\r\n"
+            "vrelk.ini.rozazidi-saved-20261224-093015\r\n"
+            "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
+            "いらなければ、\r\n取っておいたファイルは消してもいいにゅ。");
+  EXPECT_EQ(ui::messages::PathLines("C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini"),
+            "C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini");
+}
+
+// Each on lines of its own; a name this long gets its folder on the line before.
+TEST(MessageTexts, CopiesKeptByRecoveryAreNamedEachOnItsOwnLines) {
   EXPECT_EQ(ui::messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015",
                                       "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500"}),
             "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
-            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015\r\n"
-            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500\r\n"
+            "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261224-093015\r\n"
+            "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261225-101500\r\n"
             "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
             "いらなければ、\r\n取っておいたファイルは消してもいいにゅ。");
   EXPECT_EQ(ui::messages::kKeptCopiesTitle, "古いvrelk.iniを取っておいたにゅ");
 }
 
-// The tool tip of every control of both windows (none for the wizard button's label).
-TEST(MessageTexts, EveryControlCarriesItsToolTip) {
-  struct TipRow {
+// Each window's caption, and every control's caption (or initial text) and tool
+// tip, in tab order.
+TEST(MessageTexts, EveryControlShowsItsCaptionAndToolTip) {
+  struct TextRow {
     const char* name;
     int index;
+    const char* caption;
     const char* tip;
   };
   constexpr int kNone = toolkit::kNoIndex;
@@ -247,33 +273,56 @@ TEST(MessageTexts, EveryControlCarriesItsToolTip) {
   const char* cpu = "見栄張っちゃダメにゅ。";
   const char* working = "適当で良いにゅ。ちょっと多めが良いかも。";
   const char* omake = "どっちも嫌いにゅ。";
-  const TipRow mainRows[] = {
-      {"lblId", kNone, id}, {"txtId", kNone, id}, {"fraProject", kNone, project},
-      {"optProject", 0, project}, {"optProject", 1, project}, {"optProject", 2, project},
-      {"optProject", 3, project}, {"fraNetwork", kNone, network}, {"optNetwork", 0, network},
-      {"optNetwork", 1, network}, {"cmdNetwork", kNone, network},
-      {"cmdBufWiz", kNone, "見習いリトルウィッチは、とりあえずボタンを押すにゅ。"}, {"lblBufWiz", kNone, ""},
-      {"cmdMain", 2, "読むにゅ。"}, {"cmdMain", 0, "これでいくにゅ。"}, {"cmdMain", 1, "やっぱやめたにゅ。"},
-      {"chkExpert", kNone, "己を知らぬものはチェックしちゃダメにゅ。"},
+  const std::vector<TextRow> mainRows = {
+      {"lblId", kNone, "メールアドレス(&I):", id},
+      {"txtId", kNone, "", id},
+      {"fraProject", kNone, "処理するProject", project},
+      {"optProject", 0, "一途にOGR(&O)", project},
+      {"optProject", 1, "一途にRC5(&O)", project},
+      {"optProject", 2, "本命OGR、義理RC5(&G)", project},
+      {"optProject", 3, "本命RC5、義理OGR(&C)", project},
+      {"fraNetwork", kNone, "ネットワーク環境", network},
+      {"optNetwork", 0, "常時接続(&L)", network},
+      {"optNetwork", 1, "ダイアルアップ接続(&D)", network},
+      {"cmdNetwork", kNone, "ルータ使ってるにゅ(&R)", network},
+      {"cmdBufWiz", kNone, "餌やりWizard(&B)", "見習いリトルウィッチは、とりあえずボタンを押すにゅ。"},
+      {"lblBufWiz", kNone, "処理待ちBuffer量を自動設定するにゅ。vrelKを直接設定できる人以外は必ず実行するにゅ。", ""},
+      {"cmdMain", 2, "にゅ?(&A)", "読むにゅ。"},
+      {"cmdMain", 0, "設定書込(&S)", "これでいくにゅ。"},
+      {"cmdMain", 1, "おわるにゅ(&X)", "やっぱやめたにゅ。"},
+      {"chkExpert", kNone, "初心者じゃないので、処理するProjectについてのみ設定変更してくれれば十分にゅ(&E)",
+       "己を知らぬものはチェックしちゃダメにゅ。"},
   };
-  const TipRow wizardRows[] = {
-      {"fraCpu", kNone, cpu}, {"cboCpu", kNone, cpu}, {"txtCpu", kNone, cpu}, {"lblCpu", kNone, cpu},
-      {"lblWorking", 0, working}, {"txtWorking", kNone, working}, {"lblWorking", 1, working},
-      {"fraOmake", kNone, omake}, {"optOmake", 0, omake}, {"optOmake", 1, omake},
-      {"cmdBufSet", 0, "これでいくにゅ。"}, {"cmdBufSet", 1, "やっぱやめるにゅ。"},
+  const std::vector<TextRow> wizardRows = {
+      {"fraCpu", kNone, "CPUは何にゅ?(&C)", cpu},
+      {"cboCpu", kNone, "", cpu},
+      {"txtCpu", kNone, "400", cpu},
+      {"lblCpu", kNone, "MHz", cpu},
+      {"lblWorking", 0, "このパソコンを1日あたりどれくらい使うにゅ?(&U):", working},
+      {"txtWorking", kNone, "5", working},
+      {"lblWorking", 1, "時間/日くらい", working},
+      {"fraOmake", kNone, "どっちが好きにゅ?", omake},
+      {"optOmake", 0, "いちご(&M)", omake},
+      {"optOmake", 1, "さくら(&S)", omake},
+      {"cmdBufSet", 0, "OK", "これでいくにゅ。"},
+      {"cmdBufSet", 1, "Cancel", "やっぱやめるにゅ。"},
   };
-  const auto expect = [](const toolkit::FormSpec& layout, const TipRow* rows, std::size_t count) {
-    ASSERT_EQ(layout.controls.size(), count) << layout.name;
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto found = std::find_if(layout.controls.begin(), layout.controls.end(), [&](const auto& c) {
-        return c.name == rows[i].name && c.index == rows[i].index;
-      });
-      ASSERT_NE(found, layout.controls.end()) << rows[i].name;
-      EXPECT_EQ(found->toolTip, rows[i].tip) << rows[i].name << " " << rows[i].index;
+  const auto expect = [](const toolkit::FormSpec& layout, const char* caption, const std::vector<TextRow>& rows) {
+    SCOPED_TRACE(std::string(layout.name));
+    EXPECT_EQ(layout.caption, caption);
+    ASSERT_EQ(layout.controls.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const toolkit::ControlSpec& c = layout.controls[i];
+      SCOPED_TRACE(std::string(rows[i].name) + " " + std::to_string(rows[i].index));
+      EXPECT_EQ(c.name, rows[i].name);
+      EXPECT_EQ(c.index, rows[i].index);
+      EXPECT_EQ(c.tab, static_cast<int>(i));
+      EXPECT_EQ(c.caption, rows[i].caption);
+      EXPECT_EQ(c.toolTip, rows[i].tip);
     }
   };
-  expect(ui::frmMainLayout(), mainRows, std::size(mainRows));
-  expect(ui::frmBufSetLayout(), wizardRows, std::size(wizardRows));
+  expect(ui::frmMainLayout(), "vrelK -config GUI", mainRows);
+  expect(ui::frmBufSetLayout(), "餌やり魔女っ娘にゅ", wizardRows);
 }
 
 TEST(MessageTexts, TheCpuListHoldsTheFamiliesInOrderWithTheFifthChosen) {

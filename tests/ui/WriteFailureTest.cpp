@@ -46,9 +46,12 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // The message's lines: the first line, the path, the reason's lines, the file
 // named (if any), then the advice's lines.
 std::vector<std::string> ExpectedLines(const std::string& path, FailureCause cause, const std::string& named) {
-  std::vector<std::string> lines{std::string(kFirstLine), path};
+  std::vector<std::string> lines{std::string(kFirstLine)};
+  for (const std::string& line : LinesOf(messages::PathLines(path))) lines.push_back(line);
   for (const std::string& line : LinesOf(std::string(messages::WriteFailureReason(cause)))) lines.push_back(line);
-  if (!named.empty()) lines.push_back(named);
+  if (!named.empty()) {
+    for (const std::string& line : LinesOf(messages::PathLines(named))) lines.push_back(line);
+  }
   for (const std::string& line : LinesOf(std::string(messages::WriteFailureAdvice(cause)))) lines.push_back(line);
   return lines;
 }

@@ -1,5 +1,6 @@
 // No message box of the program breaks a line of its own: every line of every
-// box of its own making, as the program makes it (ui::messages), is no wider than the widest text
+// box of its own making, as the program makes it (ui::messages), paths
+// included, is no wider than the widest text
 // a real message box gets on this screen (1024x768 under the test desktop),
 // measured in the message box's font (the system's message font, the font the
 // box really draws with, and the message font with each fallback face the
@@ -41,13 +42,11 @@ struct Box {
   std::string text;
 };
 
-// Paths as long as a client under Program Files gives them. A path stands on a
-// line of its own and is the one line a box may have to break: where the user
-// keeps the client is not ours to choose.
+// Paths as long as a client under Program Files gives them, and one under a
+// user's folder of a Japanese name.
 const std::string kIni = "C:\\Program Files (x86)\\vrelk\\vrelk.ini";
 const std::string kSaved = kIni + ".rozazidi-saved-20261224-093015";
-
-bool IsPath(const std::wstring& line) { return line == Widen(kIni) || line == Widen(kSaved); }
+const std::string kUsersIni = "C:\\Users\\山田太郎\\Documents\\vrelk クライアント\\vrelk.ini";
 
 // Every box of the program's own making. The boxes whose texts the windows'
 // design gives word for word (the address and number checks, the questions,
@@ -66,6 +65,9 @@ std::vector<Box> EveryOwnBox() {
     boxes.push_back({"write-failed-" + std::to_string(cause),
                      messages::WriteFailed(kIni, config::Status::Failed(static_cast<FailureCause>(cause), "", kSaved))});
   }
+  boxes.push_back({"write-failed-users-folder",
+                   messages::WriteFailed(kUsersIni, config::Status::Failed(FailureCause::NameTaken, "",
+                                                                            kUsersIni + ".rozazidi-rollback"))});
   return boxes;
 }
 
@@ -165,7 +167,6 @@ void ExpectMessageLinesFit(int dpi, const std::wstring& fallbackFace, bool scree
     SCOPED_TRACE(box.name);
     for (const Font& font : fonts) {
       for (const std::wstring& line : LinesOf(box.text)) {
-        if (IsPath(line)) continue;
         const int width = WidthOf(dc, font.font, line);
         EXPECT_LE(width, room.width) << Narrow(line) << " is " << width << " px in " << font.name;
         if (width > widest) widest = width, widestLine = line;
@@ -181,14 +182,7 @@ void ExpectMessageLinesFit(int dpi, const std::wstring& fallbackFace, bool scree
       HGDIOBJ old = SelectObject(textDc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
       TEXTMETRICW tm{};
       GetTextMetricsW(textDc, &tm);
-      // One line each, but for a path wider than the box.
-      int lines = 0;
-      for (const std::wstring& line : LinesOf(box.text)) {
-        RECT r{0, 0, client.right, 0};
-        DrawTextW(textDc, line.c_str(), static_cast<int>(line.size()), &r,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        lines += IsPath(line) ? std::max(1, static_cast<int>(r.bottom / tm.tmHeight)) : 1;
-      }
+      const int lines = static_cast<int>(LinesOf(box.text).size());
       SelectObject(textDc, old);
       ReleaseDC(text, textDc);
       EXPECT_LT(client.bottom, (lines + 1) * tm.tmHeight) << "a line is broken in the box as shown";
