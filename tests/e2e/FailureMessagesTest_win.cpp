@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,16 +29,15 @@ using platform::win::Narrow;
 // The client folder under another name while the program runs: its folder is
 // gone as far as the program can tell. (No process may have it as its working
 // folder meanwhile, the program included.)
-class FolderMovedAway {
- public:
-  explicit FolderMovedAway(const ClientFolder& folder)
-      : path_(folder.path().substr(0, folder.path().size() - 1)), aside_(path_ + L"-moved") {}
-  void Move() { EXPECT_TRUE(MoveFileW(path_.c_str(), aside_.c_str())) << GetLastError(); }
-  void Back() { EXPECT_TRUE(MoveFileW(aside_.c_str(), path_.c_str())) << GetLastError(); }
+std::wstring FolderPath(const ClientFolder& f) { return f.path().substr(0, f.path().size() - 1); }
 
- private:
-  std::wstring path_, aside_;
-};
+void MoveTheFolderAway(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW(FolderPath(f).c_str(), (FolderPath(f) + L"-moved").c_str())) << GetLastError();
+}
+
+void PutTheFolderBack(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((FolderPath(f) + L"-moved").c_str(), FolderPath(f).c_str())) << GetLastError();
+}
 
 std::wstring TempFolder() {
   wchar_t path[MAX_PATH + 1];
@@ -69,6 +69,39 @@ void PutTheIniBack(ClientFolder& f) {
   EXPECT_TRUE(MoveFileW((f.path() + L"vrelk.ini.away").c_str(), f.ini().c_str())) << GetLastError();
 }
 
+// The small disk the host mounts for these tests (SmallDisk.cmake), ending in a
+// backslash; empty when there is none.
+std::wstring SmallDisk() {
+  const char* dir = std::getenv("ROZAZIDI_SMALL_DISK");
+  if (dir == nullptr || *dir == '\0') return {};
+  const std::wstring path = HostPath(dir) + L"\\";
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(path.c_str(), nullptr, &total, nullptr)) return {};
+  return total.QuadPart <= 16u * 1024 * 1024 ? path : std::wstring();  // not the host's own disk
+}
+
+std::wstring FillerOf(const ClientFolder& f) { return f.path() + L"filler.bin"; }
+
+// Another file takes the disk's last byte.
+void FillTheDisk(ClientFolder& f) {
+  HANDLE file = CreateFileW(FillerOf(f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::string block(64 * 1024, 'x');
+  for (DWORD size = static_cast<DWORD>(block.size()); size > 0; size /= 2) {
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), size, &written, nullptr) && written == size) {
+    }
+  }
+  CloseHandle(file);
+  ULARGE_INTEGER free{};
+  EXPECT_TRUE(GetDiskFreeSpaceExW(f.path().c_str(), &free, nullptr, nullptr));
+  EXPECT_LT(free.QuadPart, 4096u) << "the disk is not full";
+}
+
+// As the advice says: a file that is not needed is deleted.
+void FreeTheDisk(ClientFolder& f) { EXPECT_TRUE(DeleteFileW(FillerOf(f).c_str())) << GetLastError(); }
+
 // The step the advice promises once its cause is mended.
 enum class Next { WriteAgain, StartAgain };
 
@@ -78,19 +111,62 @@ struct Row {
   FailureCause cause;
   const wchar_t* named;  // the file the message names, in the client folder; empty for none
   Next next;
+  std::wstring parent = {};  // of the client folder; empty for the temporary folder
 };
+
+// The row's failure, its message, the advice done and the step it promises.
+void FailThenDoAsAdvised(const Row& row) {
+  ClientFolder folder("permanent-rc5-first.ini", Client::Present, row.parent);
+  row.beforeStart(folder);
+  auto program = std::make_unique<Program>(folder, TempFolder());
+  if (row.cause == FailureCause::UnreadableAtStart) {
+    EXPECT_EQ(program->WaitBox(messages::kUnreadableAtStartTitle), messages::UnreadableAtStart(Narrow(folder.ini())));
+    EXPECT_EQ(program->ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
+    program->WaitIdle();
+    Program::Screenshot(std::string("notice-") + row.name);
+    program->AnswerBox(answer::kOk);
+  }
+  ASSERT_NE(program->WaitWindow(kMainCaption), nullptr);
+  // An unreadable start shows no address: the file's own is typed.
+  if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
+  row.refuse(folder);
+  program->Click(kCmdWrite);
+  const std::string named = *row.named ? Narrow(folder.path() + row.named) : std::string();
+  EXPECT_EQ(program->WaitBox(messages::kWriteFailedTitle),
+            messages::WriteFailed(Narrow(folder.ini()), config::Status::Failed(row.cause, "", named)));
+  program->WaitIdle();
+  Program::Screenshot(std::string("write-failed-") + row.name);
+  program->AnswerBox(answer::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program->FocusedId() == kCmdWrite; }));
+  program->WaitIdle();
+  EXPECT_TRUE(program->Running()) << "the window stays";
+
+  row.doAsAdvised(folder);
+  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini")) << "the failed write changed the file";
+  if (row.next == Next::StartAgain) {
+    program->Click(kCmdQuit);
+    EXPECT_TRUE(program->WaitExit());
+    program = std::make_unique<Program>(folder, TempFolder());
+    ASSERT_NE(program->WaitWindow(kMainCaption), nullptr) << "no notice at the new start";
+  }
+  program->Click(kCmdWrite);
+  EXPECT_EQ(program->WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
+  program->AnswerBox(answer::kOk);
+  EXPECT_TRUE(program->WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+  DeleteFileW((folder.path() + kSecondName).c_str());
+}
 
 TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
   const auto nothing = [](ClientFolder&) {};
-  FolderMovedAway* moved = nullptr;  // of the row that runs
   const Row rows[] = {
       {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
        [](ClientFolder& f) { f.SetIniReadOnly(false); }, FailureCause::ReadOnly, L"", Next::WriteAgain},
       {"in-use", nothing, [](ClientFolder& f) { f.LockIni(Hold::OthersMayRead); },
        [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::InUse, L"", Next::WriteAgain},
       {"file-vanished", nothing, MoveTheIniAway, PutTheIniBack, FailureCause::FileVanished, L"", Next::WriteAgain},
-      {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
-       FailureCause::FolderMissing, L"", Next::WriteAgain},
+      {"folder-missing", nothing, MoveTheFolderAway, PutTheFolderBack, FailureCause::FolderMissing, L"",
+       Next::WriteAgain},
       {"name-taken", nothing, TakeTheRollbackName, MoveTheFolderInTheWayAside, FailureCause::NameTaken,
        kRollbackName, Next::WriteAgain},
       {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing,
@@ -98,49 +174,19 @@ TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ClientFolder folder("permanent-rc5-first.ini");
-    FolderMovedAway movedAway(folder);
-    moved = &movedAway;
-    row.beforeStart(folder);
-    auto program = std::make_unique<Program>(folder, TempFolder());
-    if (row.cause == FailureCause::UnreadableAtStart) {
-      EXPECT_EQ(program->WaitBox(messages::kUnreadableAtStartTitle),
-                messages::UnreadableAtStart(Narrow(folder.ini())));
-      EXPECT_EQ(program->ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
-      program->WaitIdle();
-      Program::Screenshot(std::string("notice-") + row.name);
-      program->AnswerBox(answer::kOk);
-    }
-    ASSERT_NE(program->WaitWindow(kMainCaption), nullptr);
-    // An unreadable start shows no address: the file's own is typed.
-    if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
-    row.refuse(folder);
-    program->Click(kCmdWrite);
-    const std::string named = *row.named ? Narrow(folder.path() + row.named) : std::string();
-    EXPECT_EQ(program->WaitBox(messages::kWriteFailedTitle),
-              messages::WriteFailed(Narrow(folder.ini()), config::Status::Failed(row.cause, "", named)));
-    program->WaitIdle();
-    Program::Screenshot(std::string("write-failed-") + row.name);
-    program->AnswerBox(answer::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return program->FocusedId() == kCmdWrite; }));
-    program->WaitIdle();
-    EXPECT_TRUE(program->Running()) << "the window stays";
-
-    row.doAsAdvised(folder);
-    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini")) << "the failed write changed the file";
-    if (row.next == Next::StartAgain) {
-      program->Click(kCmdQuit);
-      EXPECT_TRUE(program->WaitExit());
-      program = std::make_unique<Program>(folder, TempFolder());
-      ASSERT_NE(program->WaitWindow(kMainCaption), nullptr) << "no notice at the new start";
-    }
-    program->Click(kCmdWrite);
-    EXPECT_EQ(program->WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
-    program->AnswerBox(answer::kOk);
-    EXPECT_TRUE(program->WaitExit());
-    EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
-    DeleteFileW((folder.path() + kSecondName).c_str());
+    FailThenDoAsAdvised(row);
   }
+}
+
+// A full disk: another file deleted, the write button again. The disk is a
+// small one the host mounts (a Linux tmpfs); on a machine without it the case
+// cannot be made without filling a real disk, and is skipped.
+TEST(FailureMessages, ADiskFreedLetsTheWriteButtonWrite) {
+  const std::wstring disk = SmallDisk();
+  if (disk.empty()) GTEST_SKIP() << "needs a small disk to fill (ROZAZIDI_SMALL_DISK, tests/e2e/SmallDisk.cmake)";
+  const auto nothing = [](ClientFolder&) {};
+  FailThenDoAsAdvised({"disk-full", nothing, FillTheDisk, FreeTheDisk, FailureCause::DiskFull, L"", Next::WriteAgain,
+                       disk});
 }
 
 }  // namespace
