@@ -41,7 +41,7 @@ std::size_t HalfWidths(std::string_view text) {
 
 std::string PathLines(std::string_view path) {
   // What the narrowest box holds in the widest fallback face, with room to spare.
-  constexpr std::size_t kRoom = 44;
+  constexpr std::size_t kRoom = 38;
   std::string text;
   std::size_t width = 0;
   while (!path.empty()) {
@@ -107,7 +107,7 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
     case FailureCause::ReadOnly:
       return "ファイルが読み取り専用になってるにゅ。";
     case FailureCause::AccessDenied:
-      return "このファイルを書き換える許可がもらえないにゅ。";
+      return "このファイルを書き換える\r\n許可がもらえないにゅ。";
     case FailureCause::InUse:
       return "ほかのプログラムがファイルを使ってるにゅ。";
     case FailureCause::FileVanished:
@@ -117,9 +117,9 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
     case FailureCause::NameTaken:
       return "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。";
     case FailureCause::OldFileSetAside:
-      return "元のvrelk.iniは、別の名前で取ってあるにゅ。";
+      return "元のvrelk.iniは、\r\n別の名前で取ってあるにゅ。";
     case FailureCause::FolderRefusesNewFiles:
-      return "フォルダが新しいファイルを作らせてくれないにゅ。";
+      return "フォルダが新しいファイルを\r\n作らせてくれないにゅ。";
     case FailureCause::FolderMissing:
       return "フォルダが見つからないにゅ。";
     case FailureCause::DiskFull:
@@ -143,26 +143,26 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
       "このプログラムを終わらせてから、\r\n"
       "rozaZIDI.exeを右クリックして、\r\n"
       "「管理者として実行」で起動し直すにゅ。\r\n"
-      "できないときは、パソコンの管理者に頼むにゅ。";
+      "できないときは、\r\nパソコンの管理者に頼むにゅ。";
   switch (cause) {
     case FailureCause::UnreadableAtStart:
     case FailureCause::Unreadable:
-      return "vrelk.iniを使っているプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
+      return "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::RollbackUnreadable:
       return "上のファイルは消さずに、\r\nほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::ReadOnly:
-      return "vrelk.iniを右クリックして「プロパティ」を開き、\r\n"
+      return "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n"
              "「読み取り専用」のチェックを外してから、\r\n"
              "もう一度「設定書込」を押すにゅ。";
     case FailureCause::AccessDenied:
     case FailureCause::FolderRefusesNewFiles:
       return kStartAsAdministrator;
     case FailureCause::InUse:
-      return "vrelkやほかのプログラムを終わらせてから、\r\nもう一度「設定書込」を押すにゅ。";
+      return "vrelkやほかのプログラムを\r\n終わらせてから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::FileVanished:
       return "vrelk.iniを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::ChangedMeanwhile:
-      return "vrelkやほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
+      return "vrelkやほかのプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::NameTaken:
       // What lies in the way may be a file or a folder.
       return "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。";
@@ -171,7 +171,7 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
     case FailureCause::FolderMissing:
       return "vrelkのフォルダを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::DiskFull:
-      return "いらないファイルを消してディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。";
+      return "いらないファイルを消して、\r\nディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::NotRepresentable:
     case FailureCause::LineBreakInText:
       return "メールアドレスを書き直してから、\r\nもう一度「設定書込」を押すにゅ。";
@@ -191,11 +191,11 @@ std::string WriteFailed(const std::string& iniFilePath, const config::Status& fa
 std::string UnreadableAtStart(const std::string& iniFilePath) {
   return Lines({"vrelk.iniが読めなかったにゅ。", PathLines(iniFilePath), "画面には、初めての人向けの値が出てるにゅ。",
                 "このプログラムを起動し直すまで、", "書き込みはできないにゅ。",
-                "vrelk.iniを使っているプログラムを終わらせてから、", "起動し直すにゅ。"});
+                "vrelk.iniを使っているプログラムを", "終わらせてから、起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {
-  std::string text = Lines({"前に書き込みが途中で止まったときの", "古いvrelk.iniを、次の名前で取っておいたにゅ。"});
+  std::string text = Lines({"前に書き込みが途中で止まったときの", "古いvrelk.iniを、", "次の名前で取っておいたにゅ。"});
   for (const std::string& path : copyPaths) text += std::string(kNewLine) + PathLines(path);
   return text + std::string(kNewLine) +
          Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、", "取っておいたファイルは消してもいいにゅ。"});

@@ -35,11 +35,12 @@ struct BoxRow {
   BoxAnswer answer;
 };
 
-// The row's text with the client file's path in place of "{ini}".
+// The row's text with the client file's path in place of "{ini}", on lines as
+// a box shows a path (how those lines are cut: ALongPathIsCutAfterABackslash).
 std::string WithPath(std::string text, const std::string& iniPath) {
   const std::string mark = "{ini}";
   const auto at = text.find(mark);
-  if (at != std::string::npos) text.replace(at, mark.size(), iniPath);
+  if (at != std::string::npos) text.replace(at, mark.size(), ui::messages::PathLines(iniPath));
   return text;
 }
 
@@ -116,7 +117,7 @@ std::vector<BoxRow> Rows() {
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
        "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\n起動し直すにゅ。",
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、起動し直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"read-only file",
        [](Program& p) {
@@ -127,7 +128,7 @@ std::vector<BoxRow> Rows() {
        {input::Click("cmdMain", 0)},
        "書き込めなかったにゅ",
        "vrelk.iniに書き込めなかったにゅ。\r\n{ini}\r\nファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
+       "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
        "もう一度「設定書込」を押すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"clock too large to hold", ini(kDialUp),
@@ -163,48 +164,48 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
       "このプログラムを終わらせてから、\r\n"
       "rozaZIDI.exeを右クリックして、\r\n"
       "「管理者として実行」で起動し直すにゅ。\r\n"
-      "できないときは、パソコンの管理者に頼むにゅ。";
+      "できないときは、\r\nパソコンの管理者に頼むにゅ。";
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
        "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::Unreadable, "",
        "ファイルが読めなくなってるにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::RollbackUnreadable, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
        "書き込みの途中で取っておいた\r\n控えのファイルが読めないにゅ。\r\n"
        "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
        "上のファイルは消さずに、\r\nほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::ReadOnly, "",
        "ファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
+       "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
        "もう一度「設定書込」を押すにゅ。"},
-      {FailureCause::AccessDenied, "", "このファイルを書き換える許可がもらえないにゅ。\r\n" + asAdministrator},
+      {FailureCause::AccessDenied, "", "このファイルを書き換える\r\n許可がもらえないにゅ。\r\n" + asAdministrator},
       {FailureCause::InUse, "",
        "ほかのプログラムがファイルを使ってるにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、\r\nもう一度「設定書込」を押すにゅ。"},
+       "vrelkやほかのプログラムを\r\n終わらせてから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::FileVanished, "",
        "起動したときにあったvrelk.iniが\r\nなくなってるにゅ。\r\n"
        "vrelk.iniを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::ChangedMeanwhile, "",
        "書き込んでいる間に、ほかのプログラムが\r\nファイルを書き換えてたにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
+       "vrelkやほかのプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::NameTaken, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
        "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。\r\n"
        "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
        "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::OldFileSetAside, "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak",
-       "元のvrelk.iniは、別の名前で取ってあるにゅ。\r\n"
-       "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak\r\n"
+       "元のvrelk.iniは、\r\n別の名前で取ってあるにゅ。\r\n"
+       "C:\\vrelk\\\r\nvrelk.ini.rozazidi-0badc0de.bak\r\n"
        "上のファイルは消さずに、\r\nこのプログラムを起動し直すにゅ。\r\n起動したときに元に戻すにゅ。"},
       {FailureCause::FolderRefusesNewFiles, "",
-       "フォルダが新しいファイルを作らせてくれないにゅ。\r\n" + asAdministrator},
+       "フォルダが新しいファイルを\r\n作らせてくれないにゅ。\r\n" + asAdministrator},
       {FailureCause::FolderMissing, "",
        "フォルダが見つからないにゅ。\r\n"
        "vrelkのフォルダを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::DiskFull, "",
        "ディスクがいっぱいだにゅ。\r\n"
-       "いらないファイルを消してディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。"},
+       "いらないファイルを消して、\r\nディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::NotRepresentable, "",
        "ファイルに書けない文字が入ってるにゅ。\r\n"
        "メールアドレスを書き直してから、\r\nもう一度「設定書込」を押すにゅ。"},
@@ -236,20 +237,19 @@ TEST(MessageTexts, ALongPathIsCutAfterABackslash) {
             "vrelk.ini.rozazidi-rollback\r\n"
             "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。");
   EXPECT_EQ(ui::messages::KeptCopies({"C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015"}),
-            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
+            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、\r\n次の名前で取っておいたにゅ。\r\n"
             "C:\\Users\\山田太郎\\Documents\\vrelk\\\r\n"
             "vrelk.ini.rozazidi-saved-20261224-093015\r\n"
             "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
             "いらなければ、\r\n取っておいたファイルは消してもいいにゅ。");
-  EXPECT_EQ(ui::messages::PathLines("C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini"),
-            "C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini");
+  EXPECT_EQ(ui::messages::PathLines("C:\\Users\\山田\\vrelk\\vrelk.ini"), "C:\\Users\\山田\\vrelk\\vrelk.ini");
 }
 
 // Each on lines of its own; a name this long gets its folder on the line before.
 TEST(MessageTexts, CopiesKeptByRecoveryAreNamedEachOnItsOwnLines) {
   EXPECT_EQ(ui::messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015",
                                       "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500"}),
-            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
+            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、\r\n次の名前で取っておいたにゅ。\r\n"
             "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261224-093015\r\n"
             "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261225-101500\r\n"
             "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
