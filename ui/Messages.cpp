@@ -40,7 +40,8 @@ std::size_t HalfWidths(std::string_view text) {
 }  // namespace
 
 std::string PathLines(std::string_view path) {
-  // What the narrowest box holds in the widest fallback face, with room to spare.
+  // About what the narrowest box text holds, in half-width characters, at any
+  // DPI and in each fallback face (docs/fonts.md).
   constexpr std::size_t kRoom = 38;
   std::string text;
   std::size_t width = 0;
@@ -94,7 +95,6 @@ std::string WriteSucceeded() {
 
 // Lines are broken where a reader pauses, short enough that no message box
 // breaks them again (tests/toolkit/win32/MessageLinesFit_win.cpp measures them).
-
 std::string_view WriteFailureReason(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
