@@ -16,6 +16,7 @@
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/support/HostCommand.h"
 #include "ui/Messages.h"
 
 namespace e2e {
@@ -102,6 +103,27 @@ void FillTheDisk(ClientFolder& f) {
 // As the advice says: a file that is not needed is deleted.
 void FreeTheDisk(ClientFolder& f) { EXPECT_TRUE(DeleteFileW(FillerOf(f).c_str())) << GetLastError(); }
 
+// Whether a file can be opened for writing, or a new file made in a folder.
+bool Writable(const std::wstring& path) {
+  const bool folder = (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  HANDLE h = folder ? CreateFileW((path + L"\\probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr)
+                    : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+// The host's immutable flag (chattr), set or cleared: a file or folder that no
+// one may change, the nearest Wine comes to one this user has no rights to
+// (Wine runs everything with every right). False when the host cannot set it.
+bool SetImmutable(const std::wstring& path, bool on) {
+  const std::string host = test_support::HostPathOf(path);
+  if (host.empty() || !test_support::StartOnHost(L"Z:\\usr\\bin\\chattr", {on ? "+i" : "-i", host})) return false;
+  return WaitUntil([&] { return Writable(path) != on; });  // the host program cannot be waited for
+}
+
 // The step the advice promises once its cause is mended.
 enum class Next { WriteAgain, StartAgain };
 
@@ -112,11 +134,13 @@ struct Row {
   const wchar_t* named;  // the file the message names, in the client folder; empty for none
   Next next;
   std::wstring parent = {};  // of the client folder; empty for the temporary folder
+  const char* fixture = "permanent-rc5-first.ini";  // empty: no vrelk.ini at start
+  const char* written = "written/permanent-rc5-first.full.ini";
 };
 
 // The row's failure, its message, the advice done and the step it promises.
 void FailThenDoAsAdvised(const Row& row) {
-  ClientFolder folder("permanent-rc5-first.ini", Client::Present, row.parent);
+  ClientFolder folder(row.fixture, Client::Present, row.parent);
   row.beforeStart(folder);
   auto program = std::make_unique<Program>(folder, TempFolder());
   if (row.cause == FailureCause::UnreadableAtStart) {
@@ -142,18 +166,24 @@ void FailThenDoAsAdvised(const Row& row) {
   EXPECT_TRUE(program->Running()) << "the window stays";
 
   row.doAsAdvised(folder);
-  EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini")) << "the failed write changed the file";
+  if (*row.fixture) {
+    EXPECT_EQ(folder.IniBytes(), Fixture(row.fixture)) << "the failed write changed the file";
+  } else {
+    EXPECT_FALSE(folder.HasIni()) << "the failed write left a file";
+  }
   if (row.next == Next::StartAgain) {
     program->Click(kCmdQuit);
     EXPECT_TRUE(program->WaitExit());
     program = std::make_unique<Program>(folder, TempFolder());
     ASSERT_NE(program->WaitWindow(kMainCaption), nullptr) << "no notice at the new start";
+    // What was typed before is typed again (no file yet: no address shows).
+    if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
   }
   program->Click(kCmdWrite);
   EXPECT_EQ(program->WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
   program->AnswerBox(answer::kOk);
   EXPECT_TRUE(program->WaitExit());
-  EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
+  EXPECT_EQ(folder.IniBytes(), Fixture(row.written));
   DeleteFileW((folder.path() + kSecondName).c_str());
 }
 
@@ -171,6 +201,32 @@ TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
        kRollbackName, Next::WriteAgain},
       {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing,
        [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::UnreadableAtStart, L"", Next::StartAgain},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FailThenDoAsAdvised(row);
+  }
+}
+
+// Refused rights, the nearest Wine comes: the file or the folder made
+// immutable on the host. The advice says to start this program again as an
+// administrator; Wine has no rights to raise (no UAC), so the start again comes
+// once the flag is gone, as it would with the rights the folder needs.
+TEST(FailureMessages, AStartWithTheRightsTheFolderNeedsWrites) {
+  const auto nothing = [](ClientFolder&) {};
+  {
+    ClientFolder probe("permanent-rc5-first.ini");
+    if (!SetImmutable(probe.ini(), true)) GTEST_SKIP() << "needs the host's immutable flag (Wine on Linux, as root)";
+    EXPECT_TRUE(SetImmutable(probe.ini(), false));
+  }
+  const Row rows[] = {
+      {"access-denied", nothing, [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(f.ini(), true)); },
+       [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(f.ini(), false)); }, FailureCause::AccessDenied, L"",
+       Next::StartAgain},
+      // A first write, with no vrelk.ini yet, into a folder that takes no new file.
+      {"folder-refuses-new-files", nothing, [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(FolderPath(f), true)); },
+       [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(FolderPath(f), false)); }, FailureCause::FolderRefusesNewFiles,
+       L"", Next::StartAgain, L"", "", "written/no-file.full.ini"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
