@@ -1,4 +1,5 @@
 // Loading and saving the settings of clsVrelkConf in vrelk.ini.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "config/clsVrelkConf.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/Utf8Text.h"
 
 namespace {
 
@@ -76,6 +78,19 @@ std::string WrittenText(const clsVrelkConf& conf, const client_file::WrittenValu
 
 bool client_file::CanHold(std::string_view text, platform::ini::Encoding fileEncoding) {
   return platform::CanHoldText(text, fileEncoding);
+}
+
+std::vector<std::string> client_file::CharactersItCannotHold(std::string_view text,
+                                                             platform::ini::Encoding fileEncoding) {
+  std::vector<std::string> refused;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = platform::utf8::DecodeAt(text, at).length;
+    std::string character(text.substr(at, length));
+    at += length;
+    if (CanHold(character, fileEncoding)) continue;
+    if (std::find(refused.begin(), refused.end(), character) == refused.end()) refused.push_back(character);
+  }
+  return refused;
 }
 
 bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fileName) {

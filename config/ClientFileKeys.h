@@ -1,7 +1,9 @@
 // The sections, keys and fixed values of vrelk.ini that this program touches.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini/IniEncoding.h"
 
@@ -16,6 +18,9 @@ inline constexpr std::string_view kClientProgram = "vrelk.exe";
 // file (as a file that does not exist yet is created); any Unicode text for a
 // UTF-8 or UTF-16 one.
 bool CanHold(std::string_view text, platform::ini::Encoding fileEncoding);
+// The characters of the text that the file cannot hold, each once, in the order
+// they first come; empty when it holds the whole text.
+std::vector<std::string> CharactersItCannotHold(std::string_view text, platform::ini::Encoding fileEncoding);
 
 // Whether the directory lookup's answer names the file looked for (the lookup
 // answers with the name as the folder spells it, in any letter case).

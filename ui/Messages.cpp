@@ -1,5 +1,6 @@
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,7 +26,57 @@ std::string Padded(int number, std::size_t digits) {
   return text;
 }
 
+// Width in half-width characters: an ASCII byte counts one, any other
+// character two (the widest a character of the message font gets).
+std::size_t HalfWidths(std::string_view text) {
+  std::size_t width = 0;
+  for (unsigned char byte : text) {
+    if (byte < 0x80) width += 1;
+    else if (byte >= 0xC0) width += 2;  // the lead byte of a character; the rest count nothing
+  }
+  return width;
+}
+
 }  // namespace
+
+std::string PathLines(std::string_view path) {
+  // About what the narrowest box text holds, in half-width characters, at any
+  // DPI and in each fallback face (docs/fonts.md).
+  constexpr std::size_t kRoom = 38;
+  std::string text;
+  std::size_t width = 0;
+  while (!path.empty()) {
+    const auto slash = path.find('\\');
+    const std::string_view piece = path.substr(0, slash == std::string_view::npos ? path.size() : slash + 1);
+    path.remove_prefix(piece.size());
+    if (width > 0 && width + HalfWidths(piece) > kRoom) {
+      text += kNewLine;
+      width = 0;
+    }
+    text += piece;
+    width += HalfWidths(piece);
+  }
+  return text;
+}
+
+std::string UnusableCharacters(const std::vector<std::string>& characters) {
+  // A few are enough to find them; a line break shows as nothing, so it is named.
+  constexpr std::size_t kNamedAtMost = 3;
+  std::vector<std::string> names;
+  for (const std::string& character : characters) {
+    const std::string name = character == "\r" || character == "\n" ? "改行" : character;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string named;
+  for (std::size_t i = 0; i < names.size() && i < kNamedAtMost; ++i) {
+    if (i > 0) named += "、";
+    named += "「" + names[i] + "」";
+  }
+  if (names.size() > kNamedAtMost) named += "など";
+  // The characters are the user's: on a line of their own, whatever their width.
+  return Lines({"使えない文字が入ってるにゅ。", named, "vrelk.iniに書けない文字だから、",
+                "消すか、半角の英数字で書き直すにゅ。"});
+}
 
 std::string ExpertQuestion() {
   return Lines({"この設定は vrelk -config がコマンドラインから行える上級者向けにゅ。", "ホントに上級者にゅ?"});
@@ -42,31 +93,33 @@ std::string WriteSucceeded() {
                 "方法がわからない人はWindowsを再起動すれば問題ないにゅ。"});
 }
 
+// Lines are broken where a reader pauses, short enough that no message box
+// breaks them again (tests/toolkit/win32/MessageLinesFit_win.cpp measures them).
 std::string_view WriteFailureReason(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
     case FailureCause::UnreadableAtStart:
-      return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
+      return "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
     case FailureCause::RollbackUnreadable:
-      return "書き込みの途中で取っておいた控えのファイルが読めないにゅ。";
+      return "書き込みの途中で取っておいた\r\n控えのファイルが読めないにゅ。";
     case FailureCause::ReadOnly:
       return "ファイルが読み取り専用になってるにゅ。";
     case FailureCause::AccessDenied:
-      return "このファイルを書き換える許可がもらえないにゅ。";
+      return "このファイルを書き換える\r\n許可がもらえないにゅ。";
     case FailureCause::InUse:
       return "ほかのプログラムがファイルを使ってるにゅ。";
     case FailureCause::FileVanished:
-      return "起動したときにあったvrelk.iniがなくなってるにゅ。";
+      return "起動したときにあったvrelk.iniが\r\nなくなってるにゅ。";
     case FailureCause::ChangedMeanwhile:
-      return "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。";
+      return "書き込んでいる間に、ほかのプログラムが\r\nファイルを書き換えてたにゅ。";
     case FailureCause::NameTaken:
-      return "書き込みに使う名前のところに、別のものが置いてあるにゅ。";
+      return "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。";
     case FailureCause::OldFileSetAside:
-      return "元のvrelk.iniは、別の名前で取ってあるにゅ。";
+      return "元のvrelk.iniは、\r\n別の名前で取ってあるにゅ。";
     case FailureCause::FolderRefusesNewFiles:
-      return "フォルダが新しいファイルを作らせてくれないにゅ。";
+      return "フォルダが新しいファイルを\r\n作らせてくれないにゅ。";
     case FailureCause::FolderMissing:
       return "フォルダが見つからないにゅ。";
     case FailureCause::DiskFull:
@@ -84,60 +137,68 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
 
 std::string_view WriteFailureAdvice(config::FailureCause cause) {
   using config::FailureCause;
+  // Mostly a client under Program Files, written by a program started without
+  // administrator rights; the client's own folder is best left where it is.
+  constexpr std::string_view kStartAsAdministrator =
+      "このプログラムを終わらせてから、\r\n"
+      "rozaZIDI.exeを右クリックして、\r\n"
+      "「管理者として実行」で起動し直すにゅ。\r\n"
+      "できないときは、\r\nパソコンの管理者に頼むにゅ。";
   switch (cause) {
     case FailureCause::UnreadableAtStart:
     case FailureCause::Unreadable:
-      return "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+      return "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::RollbackUnreadable:
-      return "このファイルは消さずに、ほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+      return "上のファイルは消さずに、\r\nほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::ReadOnly:
-      return "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。";
+      return "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n"
+             "「読み取り専用」のチェックを外してから、\r\n"
+             "もう一度「設定書込」を押すにゅ。";
     case FailureCause::AccessDenied:
-      return "パソコンの管理者に書き込みの許可をもらうか、vrelkのフォルダごと自分のフォルダに移すにゅ。";
-    case FailureCause::InUse:
-      return "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。";
-    case FailureCause::FileVanished:
-      return "vrelk.iniを元の場所に戻してから、このプログラムを起動し直すにゅ。";
-    case FailureCause::ChangedMeanwhile:
-      return "vrelkやほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
-    case FailureCause::NameTaken:
-      return "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。";
-    case FailureCause::OldFileSetAside:
-      return "このファイルは消さずに、このプログラムを起動し直すにゅ。起動したときに元に戻すにゅ。";
     case FailureCause::FolderRefusesNewFiles:
-      return "vrelkのフォルダごと、自分のフォルダ（ドキュメントなど）に移すにゅ。";
+      return kStartAsAdministrator;
+    case FailureCause::InUse:
+      return "vrelkやほかのプログラムを\r\n終わらせてから、\r\nもう一度「設定書込」を押すにゅ。";
+    case FailureCause::FileVanished:
+      return "vrelk.iniを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。";
+    case FailureCause::ChangedMeanwhile:
+      return "vrelkやほかのプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
+    case FailureCause::NameTaken:
+      // What lies in the way may be a file or a folder.
+      return "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。";
+    case FailureCause::OldFileSetAside:
+      return "上のファイルは消さずに、\r\nこのプログラムを起動し直すにゅ。\r\n起動したときに元に戻すにゅ。";
     case FailureCause::FolderMissing:
-      return "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。";
+      return "vrelkのフォルダを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::DiskFull:
-      return "いらないファイルを消してディスクを空けてから、もう一度「設定書込」を押すにゅ。";
+      return "いらないファイルを消して、\r\nディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::NotRepresentable:
     case FailureCause::LineBreakInText:
-      return "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。";
+      return "メールアドレスを書き直してから、\r\nもう一度「設定書込」を押すにゅ。";
     case FailureCause::None:
     case FailureCause::Other:
       break;
   }
-  return "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
+  return "Windowsを再起動してから、\r\nもう一度このプログラムで書き込むにゅ。";
 }
 
 std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure) {
-  std::string text = Lines({"vrelk.iniに書き込めなかったにゅ。", iniFilePath, WriteFailureReason(failure.cause)});
-  if (!failure.file.empty()) text += std::string(kNewLine) + failure.file;
+  std::string text = Lines({kWriteFailedHead, PathLines(iniFilePath), WriteFailureReason(failure.cause)});
+  if (!failure.file.empty()) text += std::string(kNewLine) + PathLines(failure.file);
   return text + std::string(kNewLine) + std::string(WriteFailureAdvice(failure.cause));
 }
 
 std::string UnreadableAtStart(const std::string& iniFilePath) {
-  return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, "画面には、初めての人向けの値が出てるにゅ。",
-                "このプログラムを起動し直すまで、書き込みはできないにゅ。",
-                "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。"});
+  return Lines({"vrelk.iniが読めなかったにゅ。", PathLines(iniFilePath), "画面には、初めての人向けの値が出てるにゅ。",
+                "このプログラムを起動し直すまで、", "書き込みはできないにゅ。",
+                "vrelk.iniを使っているプログラムを", "終わらせてから、起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {
-  std::string text(
-      "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。");
-  for (const std::string& path : copyPaths) text += std::string(kNewLine) + path;
+  std::string text = Lines({"前に書き込みが途中で止まったときの", "古いvrelk.iniを、", "次の名前で取っておいたにゅ。"});
+  for (const std::string& path : copyPaths) text += std::string(kNewLine) + PathLines(path);
   return text + std::string(kNewLine) +
-         Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、取っておいたファイルは消してもいいにゅ。"});
+         Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、", "取っておいたファイルは消してもいいにゅ。"});
 }
 
 std::string AboutText(int major, int minor, int revision) {

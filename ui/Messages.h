@@ -20,7 +20,9 @@ inline constexpr std::string_view kClientMissingTitle = "ちゃんとインス�
 inline constexpr std::string_view kWrongTitle = "違うにゅ";
 inline constexpr std::string_view kAddressEmpty = "必ず書くにゅ。";
 inline constexpr std::string_view kAddressWithoutAt = "嘘はダメにゅ。";
-inline constexpr std::string_view kUnusableCharacters = "使えない文字が入ってるにゅ。";
+// The address holds characters vrelk.ini cannot take (each one named, a line
+// break as such), and what to do about them.
+std::string UnusableCharacters(const std::vector<std::string>& characters);
 inline constexpr std::string_view kNotANumber = "数字を入力するにゅ。";
 inline constexpr std::string_view kOnly24Hours = "1日は24時間しかないにゅ。";
 inline constexpr std::string_view kTooLarge = "大きすぎるにゅ。";
@@ -35,13 +37,19 @@ std::string WizardNotRunQuestion();
 inline constexpr std::string_view kAboutTitle = "～についてにゅ";  // also the title of the success message
 std::string WriteSucceeded();
 inline constexpr std::string_view kWriteFailedTitle = "書き込めなかったにゅ";
+inline constexpr std::string_view kWriteFailedHead = "vrelk.iniに書き込めなかったにゅ。";  // its first line
 // The file, why it could not be written, the file concerned when the failure
 // names one (a copy of ours, or what lies in the way), and the one thing to do.
 std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure);
-// The line of that message that says why.
+// The lines of that message that say why (one or two).
 std::string_view WriteFailureReason(config::FailureCause cause);
-// Its last line: what to do about it.
+// Its last lines: what to do about it, and the step that then works (pressing
+// the write button again, or starting this program again).
 std::string_view WriteFailureAdvice(config::FailureCause cause);
+
+// A path as the boxes show it: on lines of its own, cut after a backslash
+// where a line would grow wider than a message box holds.
+std::string PathLines(std::string_view path);
 
 // Start-up, before the window shows.
 inline constexpr std::string_view kUnreadableAtStartTitle = "vrelk.iniが読めなかったにゅ";

@@ -173,17 +173,18 @@ void frmMain::optProjectClick(int index) {
 
 void frmMain::txtIdValidate(toolkit::ValidateEvent& event) {
   const std::string& address = form_("txtId").text();
-  std::string_view refusal;
+  std::string refusal;
   if (address.empty()) {
     refusal = messages::kAddressEmpty;
   } else if (address.find('@') == std::string::npos) {
     refusal = messages::kAddressWithoutAt;
   } else if (!client_file::CanHold(address, gobjConf->FileEncoding())) {
-    refusal = messages::kUnusableCharacters;
+    refusal = messages::UnusableCharacters(
+        client_file::CharactersItCannotHold(address, gobjConf->FileEncoding()));
   }
   if (!refusal.empty()) {
     event.cancel = true;
-    Box(std::string(refusal), messages::kWrongTitle, BoxStyle::Exclamation);
+    Box(refusal, messages::kWrongTitle, BoxStyle::Exclamation);
     return;
   }
   gobjConf->SetId(address);

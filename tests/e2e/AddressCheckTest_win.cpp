@@ -3,32 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
+namespace messages = ui::messages;
 
 TEST(AddressCheck, RefusesAWrongAddressAndKeepsTheFocus) {
   struct Row {
     const char* name;
     const char* address;
-    const char* message;
+    std::string message;
     std::function<void(Program&)> leave;
   };
   const Row rows[] = {
-      {"empty, click on quit", "", "必ず書くにゅ。", [](Program& p) { p.Click(kCmdQuit); }},
-      {"empty, Tab", "", "必ず書くにゅ。", [](Program& p) { p.PressKey(key::kTab); }},
-      {"no at sign, click on write", "nobody.example.jp", "嘘はダメにゅ。",
+      {"empty, click on quit", "", std::string(messages::kAddressEmpty), [](Program& p) { p.Click(kCmdQuit); }},
+      {"empty, Tab", "", std::string(messages::kAddressEmpty), [](Program& p) { p.PressKey(key::kTab); }},
+      {"no at sign, click on write", "nobody.example.jp", std::string(messages::kAddressWithoutAt),
        [](Program& p) { p.Click(kCmdWrite); }},
-      {"full-width at sign, click on an option", "mimi＠example.jp", "嘘はダメにゅ。",
+      {"full-width at sign, click on an option", "mimi＠example.jp", std::string(messages::kAddressWithoutAt),
        [](Program& p) { p.Click(kOptProject[3]); }},
-      {"no at sign, Alt+L", "mimi", "嘘はダメにゅ。",
+      {"no at sign, Alt+L", "mimi", std::string(messages::kAddressWithoutAt),
        [](Program& p) { p.PressKey('L', key::kAlt); }},
+      // A letter code page 932 lacks, named in the message.
+      {"a letter the file cannot hold, click on write", "mimi@exämple.jp", messages::UnusableCharacters({"ä"}),
+       [](Program& p) { p.Click(kCmdWrite); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -38,7 +44,7 @@ TEST(AddressCheck, RefusesAWrongAddressAndKeepsTheFocus) {
     program.Retype(kTxtId, row.address);
 
     row.leave(program);
-    EXPECT_EQ(program.WaitBox("違うにゅ"), row.message);
+    EXPECT_EQ(program.WaitBox(messages::kWrongTitle), row.message);
     program.AnswerBox(answer::kOk);
     EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kTxtId; }));
     program.WaitIdle();

@@ -22,7 +22,10 @@ enum class Hold { OthersMayRead, Exclusive };
 class ClientFolder {
  public:
   // iniFixture: a file name under tests/data/e2e, or empty for no vrelk.ini.
-  explicit ClientFolder(std::string_view iniFixture, Client client = Client::Present);
+  // parent: the folder to make it in (ending in a backslash); the Windows
+  // temporary folder when empty.
+  explicit ClientFolder(std::string_view iniFixture, Client client = Client::Present,
+                        const std::wstring& parent = {});
   ~ClientFolder();
   ClientFolder(const ClientFolder&) = delete;
   ClientFolder& operator=(const ClientFolder&) = delete;

@@ -67,11 +67,11 @@ std::string Fixture(std::string_view name) {
   return bytes;
 }
 
-ClientFolder::ClientFolder(std::string_view iniFixture, Client client) {
+ClientFolder::ClientFolder(std::string_view iniFixture, Client client, const std::wstring& parent) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   static int serial = 0;
-  path_ = std::wstring(temp) + L"rozazidi-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+  path_ = (parent.empty() ? std::wstring(temp) : parent) + L"rozazidi-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
           std::to_wstring(++serial) + L"\\";
   RemoveTree(path_);
   CreateDirectoryW(path_.c_str(), nullptr);

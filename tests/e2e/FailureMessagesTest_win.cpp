@@ -1,48 +1,44 @@
 // What the user reads when vrelk.ini cannot be written or read, through the real
-// window: for each cause Wine can produce, the start-up notice (if any) and the
-// failure message with its advice, typed out here by hand.
+// window, and what doing as it says leads to: for each cause Wine can produce,
+// the start-up notice (if any), the failure message with its advice (the texts
+// as the program makes them; MessageTextsTest types them out), the advice done
+// as a user does it, and the next step it promises, which then writes the file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "tests/support/HostCommand.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
+namespace messages = ui::messages;
+using config::FailureCause;
 using platform::win::Narrow;
-
-constexpr const char* kFailedTitle = "書き込めなかったにゅ";
 
 // The client folder under another name while the program runs: its folder is
 // gone as far as the program can tell. (No process may have it as its working
 // folder meanwhile, the program included.)
-class FolderMovedAway {
- public:
-  explicit FolderMovedAway(const ClientFolder& folder)
-      : path_(folder.path().substr(0, folder.path().size() - 1)), aside_(path_ + L"-moved") {}
-  void Move() { EXPECT_TRUE(MoveFileW(path_.c_str(), aside_.c_str())) << GetLastError(); }
-  void Back() { EXPECT_TRUE(MoveFileW(aside_.c_str(), path_.c_str())) << GetLastError(); }
+std::wstring FolderPath(const ClientFolder& f) { return f.path().substr(0, f.path().size() - 1); }
 
- private:
-  std::wstring path_, aside_;
-};
+void MoveTheFolderAway(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW(FolderPath(f).c_str(), (FolderPath(f) + L"-moved").c_str())) << GetLastError();
+}
 
-struct Row {
-  const char* name;  // also the screenshots' name
-  std::function<void(ClientFolder&)> beforeStart, refuse, mend;
-  const char* noticeTitle;  // empty: no notice at start
-  const char* notice;       // "{ini}" stands for the path of vrelk.ini
-  const char* failure;      // the lines after the path; "{folder}" stands for the client folder
-};
+void PutTheFolderBack(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((FolderPath(f) + L"-moved").c_str(), FolderPath(f).c_str())) << GetLastError();
+}
 
 std::wstring TempFolder() {
   wchar_t path[MAX_PATH + 1];
@@ -50,89 +46,203 @@ std::wstring TempFolder() {
   return std::wstring(path, length);
 }
 
-std::string WithPath(std::string text, const ClientFolder& folder) {
-  const std::pair<std::string, std::string> marks[] = {{"{ini}", Narrow(folder.ini())},
-                                                       {"{folder}", Narrow(folder.path())}};
-  for (const auto& [mark, path] : marks) {
-    const auto at = text.find(mark);
-    if (at != std::string::npos) text.replace(at, mark.size(), path);
-  }
-  return text;
-}
+// A second name of vrelk.ini (a hard link), so that a save must rewrite it in
+// place, and a folder of the user's under the name of the rollback copy that needs.
+constexpr wchar_t kSecondName[] = L"second-name.ini";
+constexpr wchar_t kRollbackName[] = L"vrelk.ini.rozazidi-rollback";
 
-// A second name of vrelk.ini, so that a save must rewrite it in place, and a
-// folder of the user's under the name of the rollback copy that needs.
 void TakeTheRollbackName(ClientFolder& f) {
-  EXPECT_TRUE(CreateHardLinkW((f.path() + L"second-name.ini").c_str(), f.ini().c_str(), nullptr));
-  EXPECT_TRUE(CreateDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str(), nullptr));
+  EXPECT_TRUE(CreateHardLinkW((f.path() + kSecondName).c_str(), f.ini().c_str(), nullptr));
+  EXPECT_TRUE(CreateDirectoryW((f.path() + kRollbackName).c_str(), nullptr));
 }
 
-void GiveTheRollbackNameBack(ClientFolder& f) {
-  EXPECT_TRUE(RemoveDirectoryW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str()));
-  EXPECT_TRUE(DeleteFileW((f.path() + L"second-name.ini").c_str()));
+// As the advice says: what is in the way goes elsewhere; the second name stays.
+void MoveTheFolderInTheWayAside(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((f.path() + kRollbackName).c_str(), (f.path() + L"moved-aside").c_str()))
+      << GetLastError();
 }
 
-TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
+void MoveTheIniAway(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW(f.ini().c_str(), (f.path() + L"vrelk.ini.away").c_str())) << GetLastError();
+}
+
+void PutTheIniBack(ClientFolder& f) {
+  EXPECT_TRUE(MoveFileW((f.path() + L"vrelk.ini.away").c_str(), f.ini().c_str())) << GetLastError();
+}
+
+// The small disk the host mounts for these tests (SmallDisk.cmake), ending in a
+// backslash; empty when there is none.
+std::wstring SmallDisk() {
+  const char* dir = std::getenv("ROZAZIDI_SMALL_DISK");
+  if (dir == nullptr || *dir == '\0') return {};
+  const std::wstring path = HostPath(dir) + L"\\";
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(path.c_str(), nullptr, &total, nullptr)) return {};
+  return total.QuadPart <= 16u * 1024 * 1024 ? path : std::wstring();  // not the host's own disk
+}
+
+std::wstring FillerOf(const ClientFolder& f) { return f.path() + L"filler.bin"; }
+
+// Another file takes the disk's last byte.
+void FillTheDisk(ClientFolder& f) {
+  HANDLE file = CreateFileW(FillerOf(f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::string block(64 * 1024, 'x');
+  for (DWORD size = static_cast<DWORD>(block.size()); size > 0; size /= 2) {
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), size, &written, nullptr) && written == size) {
+    }
+  }
+  CloseHandle(file);
+  ULARGE_INTEGER free{};
+  EXPECT_TRUE(GetDiskFreeSpaceExW(f.path().c_str(), &free, nullptr, nullptr));
+  EXPECT_LT(free.QuadPart, 4096u) << "the disk is not full";
+}
+
+// As the advice says: a file that is not needed is deleted.
+void FreeTheDisk(ClientFolder& f) { EXPECT_TRUE(DeleteFileW(FillerOf(f).c_str())) << GetLastError(); }
+
+// Whether a file can be opened for writing, or a new file made in a folder.
+bool Writable(const std::wstring& path) {
+  const bool folder = (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  HANDLE h = folder ? CreateFileW((path + L"\\probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr)
+                    : CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+// The host's immutable flag (chattr), set or cleared: a file or folder that no
+// one may change, the nearest Wine comes to one this user has no rights to
+// (Wine runs everything with every right). False when the host cannot set it.
+bool SetImmutable(const std::wstring& path, bool on) {
+  const std::string host = test_support::HostPathOf(path);
+  if (host.empty() || !test_support::StartOnHost(L"Z:\\usr\\bin\\chattr", {on ? "+i" : "-i", host})) return false;
+  return WaitUntil([&] { return Writable(path) != on; });  // the host program cannot be waited for
+}
+
+// The step the advice promises once its cause is mended.
+enum class Next { WriteAgain, StartAgain };
+
+struct Row {
+  const char* name;  // also the screenshots' name
+  std::function<void(ClientFolder&)> beforeStart, refuse, doAsAdvised;
+  FailureCause cause;
+  const wchar_t* named;  // the file the message names, in the client folder; empty for none
+  Next next;
+  std::wstring parent = {};  // of the client folder; empty for the temporary folder
+  const char* fixture = "permanent-rc5-first.ini";  // empty: no vrelk.ini at start
+  const char* written = "written/permanent-rc5-first.full.ini";
+};
+
+// The row's failure, its message, the advice done and the step it promises.
+void FailThenDoAsAdvised(const Row& row) {
+  ClientFolder folder(row.fixture, Client::Present, row.parent);
+  row.beforeStart(folder);
+  auto program = std::make_unique<Program>(folder, TempFolder());
+  if (row.cause == FailureCause::UnreadableAtStart) {
+    EXPECT_EQ(program->WaitBox(messages::kUnreadableAtStartTitle), messages::UnreadableAtStart(Narrow(folder.ini())));
+    EXPECT_EQ(program->ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
+    program->WaitIdle();
+    Program::Screenshot(std::string("notice-") + row.name);
+    program->AnswerBox(answer::kOk);
+  }
+  ASSERT_NE(program->WaitWindow(kMainCaption), nullptr);
+  // An unreadable start shows no address: the file's own is typed.
+  if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
+  row.refuse(folder);
+  program->Click(kCmdWrite);
+  const std::string named = *row.named ? Narrow(folder.path() + row.named) : std::string();
+  EXPECT_EQ(program->WaitBox(messages::kWriteFailedTitle),
+            messages::WriteFailed(Narrow(folder.ini()), config::Status::Failed(row.cause, "", named)));
+  program->WaitIdle();
+  Program::Screenshot(std::string("write-failed-") + row.name);
+  program->AnswerBox(answer::kOk);
+  EXPECT_TRUE(WaitUntil([&] { return program->FocusedId() == kCmdWrite; }));
+  program->WaitIdle();
+  EXPECT_TRUE(program->Running()) << "the window stays";
+
+  row.doAsAdvised(folder);
+  if (*row.fixture) {
+    EXPECT_EQ(folder.IniBytes(), Fixture(row.fixture)) << "the failed write changed the file";
+  } else {
+    EXPECT_FALSE(folder.HasIni()) << "the failed write left a file";
+  }
+  if (row.next == Next::StartAgain) {
+    program->Click(kCmdQuit);
+    EXPECT_TRUE(program->WaitExit());
+    program = std::make_unique<Program>(folder, TempFolder());
+    ASSERT_NE(program->WaitWindow(kMainCaption), nullptr) << "no notice at the new start";
+    // What was typed before is typed again (no file yet: no address shows).
+    if (program->Text(kTxtId).empty()) program->Retype(kTxtId, "rin@example.jp");
+  }
+  program->Click(kCmdWrite);
+  EXPECT_EQ(program->WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
+  program->AnswerBox(answer::kOk);
+  EXPECT_TRUE(program->WaitExit());
+  EXPECT_EQ(folder.IniBytes(), Fixture(row.written));
+  DeleteFileW((folder.path() + kSecondName).c_str());
+}
+
+TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
   const auto nothing = [](ClientFolder&) {};
-  FolderMovedAway* moved = nullptr;  // of the row that runs
   const Row rows[] = {
       {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
-       [](ClientFolder& f) { f.SetIniReadOnly(false); }, "", "",
-       "ファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。"},
+       [](ClientFolder& f) { f.SetIniReadOnly(false); }, FailureCause::ReadOnly, L"", Next::WriteAgain},
       {"in-use", nothing, [](ClientFolder& f) { f.LockIni(Hold::OthersMayRead); },
-       [](ClientFolder& f) { f.UnlockIni(); }, "", "",
-       "ほかのプログラムがファイルを使ってるにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。"},
-      {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing, nothing,
-       "vrelk.iniが読めなかったにゅ",
-       "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
-       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
-      {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
-       "", "",
-       "フォルダが見つからないにゅ。\r\n"
-       "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
-      {"name-taken", nothing, TakeTheRollbackName, GiveTheRollbackNameBack, "", "",
-       "書き込みに使う名前のところに、別のものが置いてあるにゅ。\r\n"
-       "{folder}vrelk.ini.rozazidi-rollback\r\n"
-       "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。"},
+       [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::InUse, L"", Next::WriteAgain},
+      {"file-vanished", nothing, MoveTheIniAway, PutTheIniBack, FailureCause::FileVanished, L"", Next::WriteAgain},
+      {"folder-missing", nothing, MoveTheFolderAway, PutTheFolderBack, FailureCause::FolderMissing, L"",
+       Next::WriteAgain},
+      {"name-taken", nothing, TakeTheRollbackName, MoveTheFolderInTheWayAside, FailureCause::NameTaken,
+       kRollbackName, Next::WriteAgain},
+      {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing,
+       [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::UnreadableAtStart, L"", Next::StartAgain},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ClientFolder folder("permanent-rc5-first.ini");
-    FolderMovedAway movedAway(folder);
-    moved = &movedAway;
-    row.beforeStart(folder);
-    Program program(folder, TempFolder());
-    if (*row.noticeTitle) {
-      EXPECT_EQ(program.WaitBox(row.noticeTitle), WithPath(row.notice, folder));
-      EXPECT_EQ(program.ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
-      program.WaitIdle();
-      Program::Screenshot(std::string("notice-") + row.name);
-      folder.UnlockIni();
-      program.AnswerBox(answer::kOk);
-    }
-    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-    program.Retype(kTxtId, "mimi@example.jp");  // an unreadable start shows none
-    row.refuse(folder);
-    program.Click(kCmdWrite);
-    EXPECT_EQ(program.WaitBox(kFailedTitle),
-              "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" +
-                  WithPath(row.failure, folder));
-    program.WaitIdle();
-    Program::Screenshot(std::string("write-failed-") + row.name);
-    program.AnswerBox(answer::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
-    program.WaitIdle();
-    EXPECT_TRUE(program.Running()) << "the window stays";
-    row.mend(folder);
-    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
-    program.Click(kCmdQuit);
-    EXPECT_TRUE(program.WaitExit());
+    FailThenDoAsAdvised(row);
   }
+}
+
+// Refused rights, the nearest Wine comes: the file or the folder made
+// immutable on the host. The advice says to start this program again as an
+// administrator; Wine has no rights to raise (no UAC), so the start again comes
+// once the flag is gone, as it would with the rights the folder needs.
+TEST(FailureMessages, AStartWithTheRightsTheFolderNeedsWrites) {
+  const auto nothing = [](ClientFolder&) {};
+  {
+    ClientFolder probe("permanent-rc5-first.ini");
+    if (!SetImmutable(probe.ini(), true)) GTEST_SKIP() << "needs the host's immutable flag (Wine on Linux, as root)";
+    EXPECT_TRUE(SetImmutable(probe.ini(), false));
+  }
+  const Row rows[] = {
+      {"access-denied", nothing, [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(f.ini(), true)); },
+       [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(f.ini(), false)); }, FailureCause::AccessDenied, L"",
+       Next::StartAgain},
+      // A first write, with no vrelk.ini yet, into a folder that takes no new file.
+      {"folder-refuses-new-files", nothing, [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(FolderPath(f), true)); },
+       [](ClientFolder& f) { EXPECT_TRUE(SetImmutable(FolderPath(f), false)); }, FailureCause::FolderRefusesNewFiles,
+       L"", Next::StartAgain, L"", "", "written/no-file.full.ini"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FailThenDoAsAdvised(row);
+  }
+}
+
+// A full disk: another file deleted, the write button again. The disk is a
+// small one the host mounts (a Linux tmpfs); on a machine without it the case
+// cannot be made without filling a real disk, and is skipped.
+TEST(FailureMessages, ADiskFreedLetsTheWriteButtonWrite) {
+  const std::wstring disk = SmallDisk();
+  if (disk.empty()) GTEST_SKIP() << "needs a small disk to fill (ROZAZIDI_SMALL_DISK, tests/e2e/SmallDisk.cmake)";
+  const auto nothing = [](ClientFolder&) {};
+  FailThenDoAsAdvised({"disk-full", nothing, FillTheDisk, FreeTheDisk, FailureCause::DiskFull, L"", Next::WriteAgain,
+                       disk});
 }
 
 }  // namespace

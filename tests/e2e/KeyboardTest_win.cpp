@@ -8,11 +8,13 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/WizardSteps.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
+namespace messages = ui::messages;
 
 TEST(Keyboard, AccessKeysArrowsAndTabDriveTheWindow) {
   ClientFolder folder("permanent-rc5-first.ini");
@@ -41,7 +43,7 @@ TEST(Keyboard, AccessKeysArrowsAndTabDriveTheWindow) {
   EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kTxtId; }));
 
   program.PressKey('E', key::kAlt);  // the expert box asks first
-  EXPECT_FALSE(program.WaitBox("嘘はダメにゅ").empty());
+  EXPECT_EQ(program.WaitBox(messages::kExpertTitle), messages::ExpertQuestion());
   program.PressKey('N');  // いいえ(&N)
   EXPECT_TRUE(WaitUntil([&] { return !program.BoxShown(); }));
   EXPECT_TRUE(WaitUntil([&] { return !program.Checked(kChkExpert); })) << "No unticks the box";

@@ -1,7 +1,8 @@
-// The controls of the two windows by ID, as the scenarios use them. Each ID is
-// 1000 + the tab index the window's layout table gives the control, looked up
-// there by the control's name, so that a reordered table moves the IDs with it
-// instead of sending clicks to another control.
+// The two windows' captions, and their controls by ID, as the scenarios use
+// them, both from the windows' layouts. Each ID is 1000 + the tab index the
+// window's layout table gives the control, looked up there by the control's
+// name, so that a reordered table moves the IDs with it instead of sending
+// clicks to another control.
 #pragma once
 
 #include <array>
@@ -28,6 +29,10 @@ inline int ControlIdOf(const toolkit::FormSpec& layout, std::string_view name,
                layout.name.data(), static_cast<int>(name.size()), name.data(), index);
   std::abort();
 }
+
+// The windows' captions, by which the scenarios find them.
+inline const std::string_view kMainCaption = ui::frmMainLayout().caption;
+inline const std::string_view kWizardCaption = ui::frmBufSetLayout().caption;
 
 }  // namespace e2e
 

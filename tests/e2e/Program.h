@@ -28,8 +28,6 @@ namespace answer {
 constexpr int kOk = 1, kYes = 6, kNo = 7;
 }
 
-constexpr std::string_view kMainCaption = "vrelK -config GUI";
-constexpr std::string_view kWizardCaption = "餌やり魔女っ娘にゅ";
 
 class Program {
  public:

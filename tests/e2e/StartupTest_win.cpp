@@ -10,16 +10,18 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/WizardSteps.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
+namespace messages = ui::messages;
 
 TEST(Startup, WithoutTheClientTellsSoAndEnds) {
   ClientFolder folder("permanent-rc5-first.ini", Client::Missing);
   Program program(folder);
-  EXPECT_EQ(program.WaitBox("ちゃんとインストールするにゅ"), "vrelk.exeが同じディレクトリにないにゅ。");
+  EXPECT_EQ(program.WaitBox(messages::kClientMissingTitle), messages::kClientMissing);
   EXPECT_EQ(program.ShownWindow(kMainCaption), nullptr) << "the main window must never show";
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(program.WaitExit());

@@ -36,67 +36,66 @@ const char* SpotName(Spot s) {
   return "?";
 }
 
+// The tip each row expects is the one the window's layout gives its control.
 struct Row {
   const char* name;
   int index;  // element of an indexed group, or kNoIndex
   Spot spot;
-  const char* tip;
 };
 
 constexpr int kNoIndex = toolkit::kNoIndex;
 
-constexpr const char* kIdTip = "必須項目。絶対に書くにゅ。";
-constexpr const char* kProjectTip = "おすすめは「一途にOGR」だにゅ。";
-constexpr const char* kNetworkTip = "フレッツはダイアルアップ接続だけど、「常時接続」を選ぶにゅ。";
-constexpr const char* kBufWizTip = "見習いリトルウィッチは、とりあえずボタンを押すにゅ。";
-
 const Row kMainRows[] = {
-    {"lblId", kNoIndex, Spot::Centre, kIdTip},
-    {"txtId", kNoIndex, Spot::Centre, kIdTip},
-    {"fraProject", kNoIndex, Spot::Border, kProjectTip},
-    {"fraProject", kNoIndex, Spot::Caption, kProjectTip},
-    {"fraProject", kNoIndex, Spot::Inside, kProjectTip},
-    {"optProject", 0, Spot::Centre, kProjectTip},
-    {"optProject", 1, Spot::Centre, kProjectTip},
-    {"optProject", 2, Spot::Centre, kProjectTip},
-    {"optProject", 3, Spot::Centre, kProjectTip},
-    {"fraNetwork", kNoIndex, Spot::Border, kNetworkTip},
-    {"fraNetwork", kNoIndex, Spot::Caption, kNetworkTip},
-    {"fraNetwork", kNoIndex, Spot::Inside, kNetworkTip},
-    {"optNetwork", 0, Spot::Centre, kNetworkTip},
-    {"optNetwork", 1, Spot::Centre, kNetworkTip},
-    {"cmdNetwork", kNoIndex, Spot::Centre, kNetworkTip},
-    {"cmdBufWiz", kNoIndex, Spot::Centre, kBufWizTip},
-    {"cmdMain", 2, Spot::Centre, "読むにゅ。"},
-    {"cmdMain", 0, Spot::Centre, "これでいくにゅ。"},
-    {"cmdMain", 1, Spot::Centre, "やっぱやめたにゅ。"},
-    {"chkExpert", kNoIndex, Spot::Centre, "己を知らぬものはチェックしちゃダメにゅ。"},
+    {"lblId", kNoIndex, Spot::Centre},
+    {"txtId", kNoIndex, Spot::Centre},
+    {"fraProject", kNoIndex, Spot::Border},
+    {"fraProject", kNoIndex, Spot::Caption},
+    {"fraProject", kNoIndex, Spot::Inside},
+    {"optProject", 0, Spot::Centre},
+    {"optProject", 1, Spot::Centre},
+    {"optProject", 2, Spot::Centre},
+    {"optProject", 3, Spot::Centre},
+    {"fraNetwork", kNoIndex, Spot::Border},
+    {"fraNetwork", kNoIndex, Spot::Caption},
+    {"fraNetwork", kNoIndex, Spot::Inside},
+    {"optNetwork", 0, Spot::Centre},
+    {"optNetwork", 1, Spot::Centre},
+    {"cmdNetwork", kNoIndex, Spot::Centre},
+    {"cmdBufWiz", kNoIndex, Spot::Centre},
+    {"cmdMain", 2, Spot::Centre},
+    {"cmdMain", 0, Spot::Centre},
+    {"cmdMain", 1, Spot::Centre},
+    {"chkExpert", kNoIndex, Spot::Centre},
 };
 
-constexpr const char* kCpuTip = "見栄張っちゃダメにゅ。";
-constexpr const char* kWorkingTip = "適当で良いにゅ。ちょっと多めが良いかも。";
-constexpr const char* kOmakeTip = "どっちも嫌いにゅ。";
 
 const Row kWizardRows[] = {
-    {"fraCpu", kNoIndex, Spot::Border, kCpuTip},
-    {"fraCpu", kNoIndex, Spot::Caption, kCpuTip},
-    {"fraCpu", kNoIndex, Spot::Inside, kCpuTip},
-    {"cboCpu", kNoIndex, Spot::Centre, kCpuTip},
-    {"txtCpu", kNoIndex, Spot::Centre, kCpuTip},
-    {"lblCpu", kNoIndex, Spot::Centre, kCpuTip},
-    {"lblWorking", 0, Spot::Centre, kWorkingTip},
-    {"txtWorking", kNoIndex, Spot::Centre, kWorkingTip},
-    {"lblWorking", 1, Spot::Centre, kWorkingTip},
-    {"fraOmake", kNoIndex, Spot::Border, kOmakeTip},
-    {"fraOmake", kNoIndex, Spot::Caption, kOmakeTip},
-    {"fraOmake", kNoIndex, Spot::Inside, kOmakeTip},
-    {"optOmake", 0, Spot::Centre, kOmakeTip},
-    {"optOmake", 1, Spot::Centre, kOmakeTip},
-    {"cmdBufSet", 0, Spot::Centre, "これでいくにゅ。"},
-    {"cmdBufSet", 1, Spot::Centre, "やっぱやめるにゅ。"},
+    {"fraCpu", kNoIndex, Spot::Border},
+    {"fraCpu", kNoIndex, Spot::Caption},
+    {"fraCpu", kNoIndex, Spot::Inside},
+    {"cboCpu", kNoIndex, Spot::Centre},
+    {"txtCpu", kNoIndex, Spot::Centre},
+    {"lblCpu", kNoIndex, Spot::Centre},
+    {"lblWorking", 0, Spot::Centre},
+    {"txtWorking", kNoIndex, Spot::Centre},
+    {"lblWorking", 1, Spot::Centre},
+    {"fraOmake", kNoIndex, Spot::Border},
+    {"fraOmake", kNoIndex, Spot::Caption},
+    {"fraOmake", kNoIndex, Spot::Inside},
+    {"optOmake", 0, Spot::Centre},
+    {"optOmake", 1, Spot::Centre},
+    {"cmdBufSet", 0, Spot::Centre},
+    {"cmdBufSet", 1, Spot::Centre},
 };
 
 HWND H(WindowHandle h) { return static_cast<HWND>(h); }
+
+std::string_view TipOf(const toolkit::FormSpec& layout, std::string_view name, int index) {
+  for (const toolkit::ControlSpec& c : layout.controls) {
+    if (c.name == name && c.index == index) return c.toolTip;
+  }
+  return {};
+}
 
 struct TipSearch {
   DWORD processId;
@@ -172,6 +171,8 @@ void ExpectTips(HWND window, const toolkit::FormSpec& layout, const Row* rows, s
                  " at its " + SpotName(row.spot));
     HWND control = GetDlgItem(window, id);
     ASSERT_NE(control, nullptr);
+    const std::string tip(TipOf(layout, row.name, row.index));
+    ASSERT_FALSE(tip.empty()) << "the layout gives it no tip";
     const ScreenPoint p = PointOn(control, row.spot);
     if (row.spot != Spot::Centre) {
       EXPECT_EQ(ChildAt(window, p), control) << "the point is not on the frame alone";
@@ -181,10 +182,10 @@ void ExpectTips(HWND window, const toolkit::FormSpec& layout, const Row* rows, s
     std::vector<std::string> shown;
     const bool appeared = WaitUntil([&] {
       shown = ShownTips(window);
-      return !shown.empty() && shown.front() == row.tip;
+      return !shown.empty() && shown.front() == tip;
     });
     if (!appeared) {
-      ADD_FAILURE() << "no tip \"" << row.tip << "\"; shown: "
+      ADD_FAILURE() << "no tip \"" << tip << "\"; shown: "
                     << (shown.empty() ? std::string("none") : shown.front());
       Program::Screenshot(std::string("failed-tip-") + what + "-" + std::to_string(id) +
                           "-" + SpotName(row.spot));
@@ -209,9 +210,9 @@ TEST(ToolTips, DisabledButtonsShowTheirTips) {
   ASSERT_FALSE(program.Enabled(main_window::kCmdNetwork));
   ASSERT_FALSE(program.Enabled(main_window::kCmdBufWiz));
   const Row rows[] = {
-      {"cmdNetwork", kNoIndex, Spot::Centre, kNetworkTip},
-      {"cmdBufWiz", kNoIndex, Spot::Centre, kBufWizTip},
-      {"fraNetwork", kNoIndex, Spot::Inside, kNetworkTip},
+      {"cmdNetwork", kNoIndex, Spot::Centre},
+      {"cmdBufWiz", kNoIndex, Spot::Centre},
+      {"fraNetwork", kNoIndex, Spot::Inside},
   };
   ExpectTips(window, ui::frmMainLayout(), rows, std::size(rows), "disabled");
 }

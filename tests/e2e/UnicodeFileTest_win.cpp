@@ -12,13 +12,13 @@
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
 
 using namespace main_window;
-
-constexpr const char* kSuccessTitle = "～についてにゅ";
+namespace messages = ui::messages;
 
 unsigned ExpectedCodePage() {
   const char* number = std::getenv("ROZAZIDI_ANSI_CODE_PAGE");
@@ -27,7 +27,7 @@ unsigned ExpectedCodePage() {
 
 void WriteAndEnd(Program& program) {
   program.Click(kCmdWrite);
-  EXPECT_FALSE(program.WaitBox(kSuccessTitle).empty());
+  EXPECT_EQ(program.WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(program.WaitExit());
 }

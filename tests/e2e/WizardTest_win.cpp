@@ -8,9 +8,12 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/WizardSteps.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 namespace {
+
+namespace messages = ui::messages;
 
 // Cancel closes the wizard, and the main window's quit button ends the program.
 void CancelThenQuit(Program& program) {
@@ -25,7 +28,7 @@ void CancelThenQuit(Program& program) {
 void ExpectNotRunThenQuit(Program& program, const ClientFolder& folder) {
   ASSERT_TRUE(BackInTheMainWindow(program));
   program.Click(main_window::kCmdWrite);
-  EXPECT_FALSE(program.WaitBox("中断するにゅ?").empty());
+  EXPECT_EQ(program.WaitBox(messages::kAbortTitle), messages::WizardNotRunQuestion());
   program.AnswerBox(answer::kYes);
   program.Click(main_window::kCmdQuit);
   EXPECT_TRUE(program.WaitExit());
@@ -50,7 +53,7 @@ TEST(Wizard, RefusedHoursKeepTheFocusAndEscOrTheCloseBoxChangeNothing) {
     program.Retype(wizard::kTxtWorking, "25");
     for (int button : {wizard::kOk, wizard::kCancel}) {  // no control is exempt
       program.Click(button);
-      EXPECT_EQ(program.WaitBox("違うにゅ"), "1日は24時間しかないにゅ。");
+      EXPECT_EQ(program.WaitBox(messages::kWrongTitle), messages::kOnly24Hours);
       program.AnswerBox(answer::kOk);
       EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kTxtWorking; }));
       program.WaitIdle();
@@ -75,7 +78,7 @@ TEST(Wizard, ARightClickIntoTheOtherFieldRunsTheCheck) {
 
   program.Retype(wizard::kTxtWorking, "25");
   program.RightClick(wizard::kTxtCpu);
-  EXPECT_EQ(program.WaitBox("違うにゅ"), "1日は24時間しかないにゅ。");
+  EXPECT_EQ(program.WaitBox(messages::kWrongTitle), messages::kOnly24Hours);
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == wizard::kTxtWorking; }));
   program.WaitIdle();

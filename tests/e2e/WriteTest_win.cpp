@@ -1,5 +1,7 @@
 // Writing vrelk.ini from the main window, checked by the exact bytes the program
-// leaves in the file (golden files under tests/data/e2e/written/).
+// leaves in the file (golden files under tests/data/e2e/written/) and by the
+// boxes on the way, as the program makes their texts (MessageTextsTest types
+// them out). A refused write and what its advice leads to: FailureMessagesTest.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
 #include "tests/e2e/WizardSteps.h"
+#include "ui/Messages.h"
 
 namespace e2e {
 
@@ -19,38 +22,16 @@ namespace {
 
 using namespace main_window;
 
-constexpr const char* kSuccessTitle = "～についてにゅ";
-const std::string kSuccess =
-    "設定の書き込みは無事終わったにゅ。\r\n\r\nvrelK を再起動するにゅ。\r\n"
-    "方法がわからない人はWindowsを再起動すれば問題ないにゅ。";
-const std::string kWizardNotRun =
-    "餌やりウィザードが実行されていないにゅ。\r\n必ず一度は実行するのがおすすめにゅ。\r\n"
-    "初めての人、環境を変えた人は必ず実行するにゅ。\r\n\r\n"
-    "ウィザードを実行するために、設定書込を中断するにゅ?";
-
-constexpr const char* kFailedTitle = "書き込めなかったにゅ";
-// The reason and the advice of a failure message.
-constexpr const char* kInUse =
-    "ほかのプログラムがファイルを使ってるにゅ。\r\n"
-    "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。";
-constexpr const char* kReadOnly =
-    "ファイルが読み取り専用になってるにゅ。\r\n"
-    "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。";
-constexpr const char* kRefusedByWindows =
-    "Windowsに書き込みを断られたにゅ。\r\n"
-    "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
-constexpr const char* kUnreadableAtStart =
-    "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-    "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
+namespace messages = ui::messages;
 
 // The failure message for the folder's vrelk.ini naming that cause.
-std::string WriteFailed(const ClientFolder& folder, const char* cause) {
-  return "vrelk.iniに書き込めなかったにゅ。\r\n" + Narrow(folder.ini()) + "\r\n" + cause;
+std::string WriteFailed(const ClientFolder& folder, config::FailureCause cause) {
+  return messages::WriteFailed(Narrow(folder.ini()), config::Status::Failed(cause));
 }
 
 // After a write: the success message, then the end of the program.
 void ExpectSuccessAndEnd(Program& program) {
-  EXPECT_EQ(program.WaitBox(kSuccessTitle), kSuccess);
+  EXPECT_EQ(program.WaitBox(messages::kAboutTitle), messages::WriteSucceeded());
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(program.WaitExit());
 }
@@ -61,7 +42,7 @@ TEST(Write, DialUpQuestionYesWritesNothingNoWritesInFull) {
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
 
   program.Click(kCmdWrite);
-  EXPECT_EQ(program.WaitBox("中断するにゅ?"), kWizardNotRun);
+  EXPECT_EQ(program.WaitBox(messages::kAbortTitle), messages::WizardNotRunQuestion());
   program.AnswerBox(answer::kYes);
   EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
   program.WaitIdle();
@@ -70,7 +51,7 @@ TEST(Write, DialUpQuestionYesWritesNothingNoWritesInFull) {
   EXPECT_EQ(folder.IniBytes(), Fixture("dialup-ogr-first.ini"));
 
   program.Click(kCmdWrite);
-  EXPECT_EQ(program.WaitBox("中断するにゅ?"), kWizardNotRun);
+  EXPECT_EQ(program.WaitBox(messages::kAbortTitle), messages::WizardNotRunQuestion());
   program.AnswerBox(answer::kNo);
   ExpectSuccessAndEnd(program);
   EXPECT_EQ(folder.IniBytes(), Fixture("written/dialup-ogr-first.full.ini"));
@@ -90,7 +71,7 @@ TEST(Write, ExpertWriteTouchesTheProjectKeysOnly) {
   Program program(folder);
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   program.Click(kChkExpert);
-  EXPECT_FALSE(program.WaitBox("嘘はダメにゅ").empty());
+  EXPECT_EQ(program.WaitBox(messages::kExpertTitle), messages::ExpertQuestion());
   program.AnswerBox(answer::kYes);
   EXPECT_TRUE(program.Checked(kChkExpert));
 
@@ -140,8 +121,8 @@ TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   Program program(folder);
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   program.PressKey(key::kEscape);
-  const std::string about = program.WaitBox(kSuccessTitle);
-  EXPECT_EQ(about.rfind("vrelk -config GUI  V.465.01.2000\r\n", 0), 0u) << about;
+  const std::string about = program.WaitBox(messages::kAboutTitle);
+  EXPECT_EQ(about, messages::AboutText(465, 1, 2000));
   program.AnswerBox(answer::kOk);
   EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kTxtId; }));
   program.WaitIdle();
@@ -151,57 +132,20 @@ TEST(Write, EscapeShowsTheAboutTextAndTheWindowStays) {
   EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
 }
 
-// Each refusal is named; the window stays, and once the cause is mended the
-// same write goes through. A cause the file store cannot tell yet comes as
-// Windows' refusal.
-TEST(Write, ARefusedWriteNamesItsCauseAndCanBeRepeated) {
-  struct Row {
-    const char* name;
-    std::function<void(ClientFolder&)> refuse, mend;
-    const char* cause;
-  };
-  const Row rows[] = {
-      {"held open by another program", [](ClientFolder& f) { f.LockIni(); },
-       [](ClientFolder& f) { f.UnlockIni(); }, kInUse},
-      {"read-only", [](ClientFolder& f) { f.SetIniReadOnly(true); },
-       [](ClientFolder& f) { f.SetIniReadOnly(false); }, kReadOnly},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    ClientFolder folder("permanent-rc5-first.ini");
-    Program program(folder);
-    ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
-    row.refuse(folder);
-    program.Click(kCmdWrite);
-    const std::string text = program.WaitBox(kFailedTitle);
-    EXPECT_TRUE(text == WriteFailed(folder, row.cause) || text == WriteFailed(folder, kRefusedByWindows))
-        << text;
-    program.AnswerBox(answer::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return program.FocusedId() == kCmdWrite; }));
-    program.WaitIdle();
-    EXPECT_TRUE(program.Running()) << "the window stays for another try";
-    row.mend(folder);
-    EXPECT_EQ(folder.IniBytes(), Fixture("permanent-rc5-first.ini"));
-
-    program.Click(kCmdWrite);
-    ExpectSuccessAndEnd(program);
-    EXPECT_EQ(folder.IniBytes(), Fixture("written/permanent-rc5-first.full.ini"));
-  }
-}
-
 // A file that no one else could open at start-up is never written over later,
 // and the message says so.
 TEST(Write, AFileUnreadableAtStartIsNamedAndLeftAlone) {
   ClientFolder folder("permanent-rc5-first.ini");
   folder.LockIni(Hold::Exclusive);
   Program program(folder);
-  EXPECT_FALSE(program.WaitBox("vrelk.iniが読めなかったにゅ").empty()) << "told at start";
+  EXPECT_EQ(program.WaitBox(messages::kUnreadableAtStartTitle), messages::UnreadableAtStart(Narrow(folder.ini())))
+      << "told at start";
   folder.UnlockIni();
   program.AnswerBox(answer::kOk);
   ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
   program.Retype(kTxtId, "mimi@example.jp");
   program.Click(kCmdWrite);
-  EXPECT_EQ(program.WaitBox(kFailedTitle), WriteFailed(folder, kUnreadableAtStart));
+  EXPECT_EQ(program.WaitBox(messages::kWriteFailedTitle), WriteFailed(folder, config::FailureCause::UnreadableAtStart));
   program.WaitIdle();
   Program::Screenshot("write-failed-unreadable-at-start");
   program.AnswerBox(answer::kOk);

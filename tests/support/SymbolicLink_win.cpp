@@ -1,46 +1,15 @@
 #include <windows.h>
 
-#include <string>
-
-#include "platform/win/WideText.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/SymbolicLink.h"
 
 namespace test_support {
 
-namespace {
-
-// The host's path of a Windows path, from Wine's own kernel32 export.
-std::string HostPath(const std::filesystem::path& path) {
-  using Convert = char*(__cdecl*)(const wchar_t*);
-  // Through void*: an exported function's real type is not FARPROC's.
-  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (convert == nullptr) return {};
-  char* host = convert(path.wstring().c_str());
-  if (host == nullptr) return {};
-  std::string text = host;
-  HeapFree(GetProcessHeap(), 0, host);
-  return text;
-}
-
-std::wstring Quoted(const std::string& text) { return L"\"" + platform::win::Widen(text) + L"\""; }
-
-}  // namespace
-
 bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  const std::string hostTarget = HostPath(target);
-  const std::string hostLink = HostPath(link);
+  const std::string hostTarget = HostPathOf(target);
+  const std::string hostLink = HostPathOf(link);
   if (hostTarget.empty() || hostLink.empty()) return false;
-  std::wstring command = L"Z:\\bin\\ln -s " + Quoted(hostTarget) + L" " + Quoted(hostLink);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  if (!StartOnHost(L"Z:\\bin\\ln", {"-s", hostTarget, hostLink})) return false;
   // Wine cannot wait for a host process: the link is waited for instead.
   const ULONGLONG deadline = GetTickCount64() + 10000;
   while (GetFileAttributesW(link.wstring().c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -1,4 +1,7 @@
 // The main window's handlers, checked by the boxes they show and the file they leave.
+#include <string>
+#include <vector>
+
 #include "platform/app/Application.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
@@ -18,24 +21,25 @@ void ExpectSuccess(Program& p) {
 struct AddressCase {
   const char* name;
   std::string typed;
-  std::string_view refusal;  // empty: accepted
+  std::string refusal;  // empty: accepted
 };
 
 TEST(AddressCheck, RefusesWrongAddressesAndKeepsTheFocus) {
   const AddressCase cases[] = {
-      {"empty", "", messages::kAddressEmpty},
-      {"no at sign", "user.example.jp", messages::kAddressWithoutAt},
-      {"only a full-width at sign", "user＠example.jp", messages::kAddressWithoutAt},
-      {"a line break would split the key", "a@b\r\nkeyserver=x", messages::kUnusableCharacters},
-      {"a character outside code page 932", "caf\xc3\xa9@example.jp", messages::kUnusableCharacters},
-      {"an emoji", "a@b\xf0\x9f\x98\x80", messages::kUnusableCharacters},
+      {"empty", "", std::string(messages::kAddressEmpty)},
+      {"no at sign", "user.example.jp", std::string(messages::kAddressWithoutAt)},
+      {"only a full-width at sign", "user＠example.jp", std::string(messages::kAddressWithoutAt)},
+      {"a line break would split the key", "a@b\r\nkeyserver=x", messages::UnusableCharacters({"\r", "\n"})},
+      {"a character outside code page 932", "caf\xc3\xa9@ex\xc3\xa4mple.jp",
+       messages::UnusableCharacters({"\xc3\xa9", "\xc3\xa4"})},
+      {"an emoji, twice", "a\xf0\x9f\x98\x80@b\xf0\x9f\x98\x80", messages::UnusableCharacters({"\xf0\x9f\x98\x80"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Program p;
     p.PutIni(TestData(kTypical));
     p.Start();
-    p.Expect(messages::kWrongTitle, std::string(c.refusal), BoxStyle::Exclamation);
+    p.Expect(messages::kWrongTitle, c.refusal, BoxStyle::Exclamation);
     // The click on the write button is swallowed: nothing is written, no question asked.
     p.Play({input::Fill("txtId", c.typed), input::Click("cmdMain", 0)});
     EXPECT_FALSE(p.ended());
@@ -63,13 +67,15 @@ TEST(AddressCheck, WhatTheFileCanHoldFollowsItsEncoding) {
     const char* fixture;
     std::string typed;
     bool accepted;
+    std::vector<std::string> refused;  // the characters named when it is not
   };
   const Case cases[] = {
-      {"config/unicode-utf8.ini", "새-ñ-🎉@example.kr", true},
-      {"config/unicode-utf16le.ini", "새-ñ-🎉@example.kr", true},
-      {"config/unicode-utf16be.ini", "caf\xc3\xa9@example.jp", true},
-      {"config/unicode-utf8.ini", "a@b\r\nkeyserver=x", false},
-      {"config/typical.ini", "새@example.kr", false},
+      {"config/unicode-utf8.ini", "새-ñ-🎉@example.kr", true, {}},
+      {"config/unicode-utf16le.ini", "새-ñ-🎉@example.kr", true, {}},
+      {"config/unicode-utf16be.ini", "caf\xc3\xa9@example.jp", true, {}},
+      {"config/unicode-utf8.ini", "a@b\r\nkeyserver=x", false, {"\r", "\n"}},
+      // Only the characters code page 932 lacks are named; 例 and the hyphens are in it.
+      {"config/typical.ini", "새-ñ-🎉@例.jp", false, {"새", "ñ", "🎉"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + ": " + c.typed);
@@ -78,7 +84,7 @@ TEST(AddressCheck, WhatTheFileCanHoldFollowsItsEncoding) {
     p.Start();
     const std::string before = gobjConf->Id();
     if (!c.accepted) {
-      p.Expect(messages::kWrongTitle, std::string(messages::kUnusableCharacters), BoxStyle::Exclamation);
+      p.Expect(messages::kWrongTitle, messages::UnusableCharacters(c.refused), BoxStyle::Exclamation);
     }
     p.Play({input::Fill("txtId", c.typed), input::Tab()});
     EXPECT_EQ(gobjConf->Id(), c.accepted ? c.typed : before);

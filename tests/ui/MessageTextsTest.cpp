@@ -1,6 +1,8 @@
-// Every message box of both windows, and the CPU list, against texts written out
-// here by hand from the windows' design, not taken from the program: a slip in a
-// title, a line or a style shows.
+// Every text the user reads: every message box of both windows, the windows'
+// captions, the controls' captions and tool tips, and the CPU list, against
+// texts written out here by hand from the windows' design, not taken from the
+// program: a slip in a title, a line or a style shows. Every other test takes
+// the texts from ui::messages and the layouts.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "platform/status/Failure.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
+#include "ui/frmBufSetLayout.h"
+#include "ui/frmMainLayout.h"
 
 namespace ui_test {
 namespace {
@@ -31,11 +35,12 @@ struct BoxRow {
   BoxAnswer answer;
 };
 
-// The row's text with the client file's path in place of "{ini}".
+// The row's text with the client file's path in place of "{ini}", on lines as
+// a box shows a path (how those lines are cut: ALongPathIsCutAfterABackslash).
 std::string WithPath(std::string text, const std::string& iniPath) {
   const std::string mark = "{ini}";
   const auto at = text.find(mark);
-  if (at != std::string::npos) text.replace(at, mark.size(), iniPath);
+  if (at != std::string::npos) text.replace(at, mark.size(), ui::messages::PathLines(iniPath));
   return text;
 }
 
@@ -53,8 +58,23 @@ std::vector<BoxRow> Rows() {
        "違うにゅ", "必ず書くにゅ。", kExclamation, BoxAnswer::Ok},
       {"address without an at sign", ini(kPermanent), {input::Fill("txtId", "mimi"), input::Tab()},
        "違うにゅ", "嘘はダメにゅ。", kExclamation, BoxAnswer::Ok},
-      {"address the file cannot hold", ini(kPermanent), {input::Fill("txtId", "a@b\r\nc"), input::Tab()},
-       "違うにゅ", "使えない文字が入ってるにゅ。", kExclamation, BoxAnswer::Ok},
+      {"address with a line break", ini(kPermanent), {input::Fill("txtId", "a@b\r\nc"), input::Tab()},
+       "違うにゅ",
+       "使えない文字が入ってるにゅ。\r\n「改行」\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
+       kExclamation, BoxAnswer::Ok},
+      {"address with a letter code page 932 lacks", ini(kPermanent),
+       {input::Fill("txtId", "mimi@exämple.jp"), input::Tab()},
+       "違うにゅ",
+       "使えない文字が入ってるにゅ。\r\n「ä」\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
+       kExclamation, BoxAnswer::Ok},
+      {"address with many such letters", ini(kPermanent),
+       {input::Fill("txtId", "äöüßéèñ@example.jp"), input::Tab()},
+       "違うにゅ",
+       "使えない文字が入ってるにゅ。\r\n「ä」、「ö」、「ü」など\r\nvrelk.iniに書けない文字だから、\r\n"
+       "消すか、半角の英数字で書き直すにゅ。",
+       kExclamation, BoxAnswer::Ok},
       {"expert question", ini(kPermanent), {input::Click("chkExpert")},
        "嘘はダメにゅ",
        "この設定は vrelk -config がコマンドラインから行える上級者向けにゅ。\r\nホントに上級者にゅ?",
@@ -96,8 +116,8 @@ std::vector<BoxRow> Rows() {
       {"vrelk.ini unreadable at start", [](Program& p) { p.PutUnreadableIni(); }, {},
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
+       "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、起動し直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"read-only file",
        [](Program& p) {
@@ -108,7 +128,8 @@ std::vector<BoxRow> Rows() {
        {input::Click("cmdMain", 0)},
        "書き込めなかったにゅ",
        "vrelk.iniに書き込めなかったにゅ。\r\n{ini}\r\nファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。",
+       "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
+       "もう一度「設定書込」を押すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"clock too large to hold", ini(kDialUp),
        inWizard({input::Fill("txtCpu", "99999999999"), input::Click("cmdBufSet", 0)}),
@@ -139,58 +160,61 @@ struct FailureRow {
 TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   using platform::FailureCause;
   const std::string head = "vrelk.iniに書き込めなかったにゅ。\r\nC:\\vrelk\\vrelk.ini\r\n";
+  const std::string asAdministrator =
+      "このプログラムを終わらせてから、\r\n"
+      "rozaZIDI.exeを右クリックして、\r\n"
+      "「管理者として実行」で起動し直すにゅ。\r\n"
+      "できないときは、\r\nパソコンの管理者に頼むにゅ。";
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
-       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::Unreadable, "",
        "ファイルが読めなくなってるにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::RollbackUnreadable, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
-       "書き込みの途中で取っておいた控えのファイルが読めないにゅ。\r\n"
+       "書き込みの途中で取っておいた\r\n控えのファイルが読めないにゅ。\r\n"
        "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
-       "このファイルは消さずに、ほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "上のファイルは消さずに、\r\nほかのプログラムを終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::ReadOnly, "",
        "ファイルが読み取り専用になってるにゅ。\r\n"
-       "vrelk.iniを右クリックして「プロパティ」を開き、「読み取り専用」のチェックを外すにゅ。"},
-      {FailureCause::AccessDenied, "",
-       "このファイルを書き換える許可がもらえないにゅ。\r\n"
-       "パソコンの管理者に書き込みの許可をもらうか、vrelkのフォルダごと自分のフォルダに移すにゅ。"},
+       "vrelk.iniを右クリックして、\r\n「プロパティ」を開き、\r\n「読み取り専用」のチェックを外してから、\r\n"
+       "もう一度「設定書込」を押すにゅ。"},
+      {FailureCause::AccessDenied, "", "このファイルを書き換える\r\n許可がもらえないにゅ。\r\n" + asAdministrator},
       {FailureCause::InUse, "",
        "ほかのプログラムがファイルを使ってるにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、もう一度「設定書込」を押すにゅ。"},
+       "vrelkやほかのプログラムを\r\n終わらせてから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::FileVanished, "",
-       "起動したときにあったvrelk.iniがなくなってるにゅ。\r\n"
-       "vrelk.iniを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+       "起動したときにあったvrelk.iniが\r\nなくなってるにゅ。\r\n"
+       "vrelk.iniを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::ChangedMeanwhile, "",
-       "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。\r\n"
-       "vrelkやほかのプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "書き込んでいる間に、ほかのプログラムが\r\nファイルを書き換えてたにゅ。\r\n"
+       "vrelkやほかのプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
       {FailureCause::NameTaken, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
-       "書き込みに使う名前のところに、別のものが置いてあるにゅ。\r\n"
+       "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。\r\n"
        "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
-       "このファイルをほかの場所に移してから、もう一度「設定書込」を押すにゅ。"},
+       "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::OldFileSetAside, "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak",
-       "元のvrelk.iniは、別の名前で取ってあるにゅ。\r\n"
-       "C:\\vrelk\\vrelk.ini.rozazidi-0badc0de.bak\r\n"
-       "このファイルは消さずに、このプログラムを起動し直すにゅ。起動したときに元に戻すにゅ。"},
+       "元のvrelk.iniは、\r\n別の名前で取ってあるにゅ。\r\n"
+       "C:\\vrelk\\\r\nvrelk.ini.rozazidi-0badc0de.bak\r\n"
+       "上のファイルは消さずに、\r\nこのプログラムを起動し直すにゅ。\r\n起動したときに元に戻すにゅ。"},
       {FailureCause::FolderRefusesNewFiles, "",
-       "フォルダが新しいファイルを作らせてくれないにゅ。\r\n"
-       "vrelkのフォルダごと、自分のフォルダ（ドキュメントなど）に移すにゅ。"},
+       "フォルダが新しいファイルを\r\n作らせてくれないにゅ。\r\n" + asAdministrator},
       {FailureCause::FolderMissing, "",
        "フォルダが見つからないにゅ。\r\n"
-       "vrelkのフォルダを元の場所に戻してから、このプログラムを起動し直すにゅ。"},
+       "vrelkのフォルダを元の場所に戻してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::DiskFull, "",
        "ディスクがいっぱいだにゅ。\r\n"
-       "いらないファイルを消してディスクを空けてから、もう一度「設定書込」を押すにゅ。"},
+       "いらないファイルを消して、\r\nディスクを空けてから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::NotRepresentable, "",
        "ファイルに書けない文字が入ってるにゅ。\r\n"
-       "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。"},
+       "メールアドレスを書き直してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::LineBreakInText, "",
        "設定に改行が入ってるにゅ。\r\n"
-       "メールアドレスを書き直してから、もう一度「設定書込」を押すにゅ。"},
+       "メールアドレスを書き直してから、\r\nもう一度「設定書込」を押すにゅ。"},
       {FailureCause::Other, "",
        "Windowsに書き込みを断られたにゅ。\r\n"
-       "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。"},
+       "Windowsを再起動してから、\r\nもう一度このプログラムで書き込むにゅ。"},
   };
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.text);
@@ -200,15 +224,105 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   }
 }
 
-TEST(MessageTexts, CopiesKeptByRecoveryAreNamedOneALine) {
+// A path too long for a box is cut after a backslash, never inside a name.
+TEST(MessageTexts, ALongPathIsCutAfterABackslash) {
+  EXPECT_EQ(ui::messages::WriteFailed(
+                "C:\\Program Files (x86)\\vrelk\\vrelk.ini",
+                platform::Status::Failed(platform::FailureCause::NameTaken, "",
+                                         "C:\\Program Files (x86)\\vrelk\\vrelk.ini.rozazidi-rollback")),
+            "vrelk.iniに書き込めなかったにゅ。\r\n"
+            "C:\\Program Files (x86)\\vrelk\\vrelk.ini\r\n"
+            "書き込みに使う名前のところに、\r\n別のものが置いてあるにゅ。\r\n"
+            "C:\\Program Files (x86)\\vrelk\\\r\n"
+            "vrelk.ini.rozazidi-rollback\r\n"
+            "上の名前のファイルかフォルダを、\r\nほかの場所に移してから、\r\nもう一度「設定書込」を押すにゅ。");
+  EXPECT_EQ(ui::messages::KeptCopies({"C:\\Users\\山田太郎\\Documents\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015"}),
+            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、\r\n次の名前で取っておいたにゅ。\r\n"
+            "C:\\Users\\山田太郎\\Documents\\vrelk\\\r\n"
+            "vrelk.ini.rozazidi-saved-20261224-093015\r\n"
+            "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
+            "いらなければ、\r\n取っておいたファイルは消してもいいにゅ。");
+  EXPECT_EQ(ui::messages::PathLines("C:\\Users\\山田\\vrelk\\vrelk.ini"), "C:\\Users\\山田\\vrelk\\vrelk.ini");
+}
+
+// Each on lines of its own; a name this long gets its folder on the line before.
+TEST(MessageTexts, CopiesKeptByRecoveryAreNamedEachOnItsOwnLines) {
   EXPECT_EQ(ui::messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015",
                                       "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500"}),
-            "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
-            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015\r\n"
-            "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500\r\n"
+            "前に書き込みが途中で止まったときの\r\n古いvrelk.iniを、\r\n次の名前で取っておいたにゅ。\r\n"
+            "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261224-093015\r\n"
+            "C:\\vrelk\\\r\nvrelk.ini.rozazidi-saved-20261225-101500\r\n"
             "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
-            "いらなければ、取っておいたファイルは消してもいいにゅ。");
+            "いらなければ、\r\n取っておいたファイルは消してもいいにゅ。");
   EXPECT_EQ(ui::messages::kKeptCopiesTitle, "古いvrelk.iniを取っておいたにゅ");
+}
+
+// Each window's caption, and every control's caption (or initial text) and tool
+// tip, in tab order.
+TEST(MessageTexts, EveryControlShowsItsCaptionAndToolTip) {
+  struct TextRow {
+    const char* name;
+    int index;
+    const char* caption;
+    const char* tip;
+  };
+  constexpr int kNone = toolkit::kNoIndex;
+  const char* id = "必須項目。絶対に書くにゅ。";
+  const char* project = "おすすめは「一途にOGR」だにゅ。";
+  const char* network = "フレッツはダイアルアップ接続だけど、「常時接続」を選ぶにゅ。";
+  const char* cpu = "見栄張っちゃダメにゅ。";
+  const char* working = "適当で良いにゅ。ちょっと多めが良いかも。";
+  const char* omake = "どっちも嫌いにゅ。";
+  const std::vector<TextRow> mainRows = {
+      {"lblId", kNone, "メールアドレス(&I):", id},
+      {"txtId", kNone, "", id},
+      {"fraProject", kNone, "処理するProject", project},
+      {"optProject", 0, "一途にOGR(&O)", project},
+      {"optProject", 1, "一途にRC5(&O)", project},
+      {"optProject", 2, "本命OGR、義理RC5(&G)", project},
+      {"optProject", 3, "本命RC5、義理OGR(&C)", project},
+      {"fraNetwork", kNone, "ネットワーク環境", network},
+      {"optNetwork", 0, "常時接続(&L)", network},
+      {"optNetwork", 1, "ダイアルアップ接続(&D)", network},
+      {"cmdNetwork", kNone, "ルータ使ってるにゅ(&R)", network},
+      {"cmdBufWiz", kNone, "餌やりWizard(&B)", "見習いリトルウィッチは、とりあえずボタンを押すにゅ。"},
+      {"lblBufWiz", kNone, "処理待ちBuffer量を自動設定するにゅ。vrelKを直接設定できる人以外は必ず実行するにゅ。", ""},
+      {"cmdMain", 2, "にゅ?(&A)", "読むにゅ。"},
+      {"cmdMain", 0, "設定書込(&S)", "これでいくにゅ。"},
+      {"cmdMain", 1, "おわるにゅ(&X)", "やっぱやめたにゅ。"},
+      {"chkExpert", kNone, "初心者じゃないので、処理するProjectについてのみ設定変更してくれれば十分にゅ(&E)",
+       "己を知らぬものはチェックしちゃダメにゅ。"},
+  };
+  const std::vector<TextRow> wizardRows = {
+      {"fraCpu", kNone, "CPUは何にゅ?(&C)", cpu},
+      {"cboCpu", kNone, "", cpu},
+      {"txtCpu", kNone, "400", cpu},
+      {"lblCpu", kNone, "MHz", cpu},
+      {"lblWorking", 0, "このパソコンを1日あたりどれくらい使うにゅ?(&U):", working},
+      {"txtWorking", kNone, "5", working},
+      {"lblWorking", 1, "時間/日くらい", working},
+      {"fraOmake", kNone, "どっちが好きにゅ?", omake},
+      {"optOmake", 0, "いちご(&M)", omake},
+      {"optOmake", 1, "さくら(&S)", omake},
+      {"cmdBufSet", 0, "OK", "これでいくにゅ。"},
+      {"cmdBufSet", 1, "Cancel", "やっぱやめるにゅ。"},
+  };
+  const auto expect = [](const toolkit::FormSpec& layout, const char* caption, const std::vector<TextRow>& rows) {
+    SCOPED_TRACE(std::string(layout.name));
+    EXPECT_EQ(layout.caption, caption);
+    ASSERT_EQ(layout.controls.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const toolkit::ControlSpec& c = layout.controls[i];
+      SCOPED_TRACE(std::string(rows[i].name) + " " + std::to_string(rows[i].index));
+      EXPECT_EQ(c.name, rows[i].name);
+      EXPECT_EQ(c.index, rows[i].index);
+      EXPECT_EQ(c.tab, static_cast<int>(i));
+      EXPECT_EQ(c.caption, rows[i].caption);
+      EXPECT_EQ(c.toolTip, rows[i].tip);
+    }
+  };
+  expect(ui::frmMainLayout(), "vrelK -config GUI", mainRows);
+  expect(ui::frmBufSetLayout(), "餌やり魔女っ娘にゅ", wizardRows);
 }
 
 TEST(MessageTexts, TheCpuListHoldsTheFamiliesInOrderWithTheFifthChosen) {

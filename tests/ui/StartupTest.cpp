@@ -96,7 +96,7 @@ TEST(Startup, OldContentsKeptByRecoveryAreToldOfWithTheirName) {
   const std::string& text = p.toolkit().boxes()[0].text;
   ASSERT_EQ(gobjConf->KeptCopies().size(), 1u);
   const std::string kept = gobjConf->KeptCopies()[0];
-  EXPECT_NE(text.find("\r\n" + kept + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n" + ui::messages::PathLines(kept) + "\r\n"), std::string::npos) << text;
   EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), old);
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.control("txtId").text(), "since@example.jp") << "the file as the other program left it";

@@ -18,33 +18,18 @@ using platform::FailureCause;
 using test_support::TestData;
 
 constexpr const char* kTypical = "config/typical.ini";
-constexpr const char* kFirstLine = "vrelk.iniに書き込めなかったにゅ。";
-constexpr const char* kFailedTitle = "書き込めなかったにゅ";
+constexpr std::string_view kFirstLine = messages::kWriteFailedHead;
+const std::string kFailedTitle(messages::kWriteFailedTitle);
 
-struct ReasonRow {
-  FailureCause cause;
-  const char* line;
-};
-
-// Written out here, not taken from the program, so that a slip in either shows.
-// The whole messages, advice included, are in MessageTextsTest.
-const ReasonRow kReasons[] = {
-    {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
-    {FailureCause::Unreadable, "ファイルが読めなくなってるにゅ。"},
-    {FailureCause::RollbackUnreadable, "書き込みの途中で取っておいた控えのファイルが読めないにゅ。"},
-    {FailureCause::ReadOnly, "ファイルが読み取り専用になってるにゅ。"},
-    {FailureCause::AccessDenied, "このファイルを書き換える許可がもらえないにゅ。"},
-    {FailureCause::InUse, "ほかのプログラムがファイルを使ってるにゅ。"},
-    {FailureCause::FileVanished, "起動したときにあったvrelk.iniがなくなってるにゅ。"},
-    {FailureCause::ChangedMeanwhile, "書き込んでいる間に、ほかのプログラムがファイルを書き換えてたにゅ。"},
-    {FailureCause::NameTaken, "書き込みに使う名前のところに、別のものが置いてあるにゅ。"},
-    {FailureCause::OldFileSetAside, "元のvrelk.iniは、別の名前で取ってあるにゅ。"},
-    {FailureCause::FolderRefusesNewFiles, "フォルダが新しいファイルを作らせてくれないにゅ。"},
-    {FailureCause::FolderMissing, "フォルダが見つからないにゅ。"},
-    {FailureCause::DiskFull, "ディスクがいっぱいだにゅ。"},
-    {FailureCause::NotRepresentable, "ファイルに書けない文字が入ってるにゅ。"},
-    {FailureCause::LineBreakInText, "設定に改行が入ってるにゅ。"},
-    {FailureCause::Other, "Windowsに書き込みを断られたにゅ。"},
+// Every cause a write can report. The texts themselves are typed out in
+// MessageTextsTest; here they are taken from the program.
+const FailureCause kCauses[] = {
+    FailureCause::UnreadableAtStart, FailureCause::Unreadable,   FailureCause::RollbackUnreadable,
+    FailureCause::ReadOnly,          FailureCause::AccessDenied, FailureCause::InUse,
+    FailureCause::FileVanished,      FailureCause::ChangedMeanwhile, FailureCause::NameTaken,
+    FailureCause::OldFileSetAside,   FailureCause::FolderRefusesNewFiles, FailureCause::FolderMissing,
+    FailureCause::DiskFull,          FailureCause::NotRepresentable, FailureCause::LineBreakInText,
+    FailureCause::Other,
 };
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -58,26 +43,28 @@ std::vector<std::string> LinesOf(const std::string& text) {
   }
 }
 
-const char* ReasonOf(FailureCause cause) {
-  for (const ReasonRow& row : kReasons) {
-    if (row.cause == cause) return row.line;
+// The message's lines: the first line, the path, the reason's lines, the file
+// named (if any), then the advice's lines.
+std::vector<std::string> ExpectedLines(const std::string& path, FailureCause cause, const std::string& named) {
+  std::vector<std::string> lines{std::string(kFirstLine)};
+  for (const std::string& line : LinesOf(messages::PathLines(path))) lines.push_back(line);
+  for (const std::string& line : LinesOf(std::string(messages::WriteFailureReason(cause)))) lines.push_back(line);
+  if (!named.empty()) {
+    for (const std::string& line : LinesOf(messages::PathLines(named))) lines.push_back(line);
   }
-  return "";
+  for (const std::string& line : LinesOf(std::string(messages::WriteFailureAdvice(cause)))) lines.push_back(line);
+  return lines;
 }
 
-TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
+TEST(WriteFailure, EachCauseIsNamedAfterThePathAndAdvisedAtTheEnd) {
   const std::string path = "C:\\vrelk\\vrelk.ini";
   std::vector<std::string> reasons, advice;
-  for (const ReasonRow& row : kReasons) {
-    SCOPED_TRACE(row.line);
-    const std::vector<std::string> lines = LinesOf(messages::WriteFailed(path, platform::Status::Failed(row.cause)));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], kFirstLine);
-    EXPECT_EQ(lines[1], path);
-    EXPECT_EQ(lines[2], row.line);
-    EXPECT_EQ(lines[3].substr(lines[3].size() - std::string("にゅ。").size()), "にゅ。");
-    reasons.push_back(lines[2]);
-    advice.push_back(lines[3]);
+  for (FailureCause cause : kCauses) {
+    const std::string reason(messages::WriteFailureReason(cause));
+    SCOPED_TRACE(reason);
+    EXPECT_EQ(LinesOf(messages::WriteFailed(path, platform::Status::Failed(cause))), ExpectedLines(path, cause, ""));
+    reasons.push_back(reason);
+    advice.emplace_back(messages::WriteFailureAdvice(cause));
   }
   std::sort(reasons.begin(), reasons.end());
   EXPECT_EQ(std::adjacent_find(reasons.begin(), reasons.end()), reasons.end()) << "two causes read alike";
@@ -86,15 +73,25 @@ TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
   EXPECT_GE(advice.size(), 12u) << "the advice hardly depends on the cause";
 }
 
+// Each advice ends in one next step: the write button again, this program
+// started again, or Windows started again; never two, never none.
+TEST(WriteFailure, EachAdviceEndsInOneNextStep) {
+  for (FailureCause cause : kCauses) {
+    const std::string advice(messages::WriteFailureAdvice(cause));
+    SCOPED_TRACE(advice);
+    int steps = 0;
+    for (const char* step : {"もう一度「設定書込」を押すにゅ。", "起動し直すにゅ。", "Windowsを再起動して"})
+      steps += advice.find(step) != std::string::npos;
+    EXPECT_EQ(steps, 1);
+  }
+}
+
 TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
   const std::string path = "C:\\vrelk\\vrelk.ini";
   const std::string named = "C:\\vrelk\\vrelk.ini.rozazidi-rollback";
   const std::vector<std::string> lines = LinesOf(
       messages::WriteFailed(path, platform::Status::Failed(FailureCause::NameTaken, "a folder", named)));
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[2], ReasonOf(FailureCause::NameTaken));
-  EXPECT_EQ(lines[3], named);
-  EXPECT_EQ(lines[4], messages::WriteFailureAdvice(FailureCause::NameTaken));
+  EXPECT_EQ(lines, ExpectedLines(path, FailureCause::NameTaken, named));
   for (const std::string& line : lines) EXPECT_EQ(line.find("a folder"), std::string::npos) << "the system's words";
 }
 
@@ -102,8 +99,7 @@ TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
 void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> causes) {
   const std::vector<std::string> shown = LinesOf(p.LastBoxText());
   for (FailureCause cause : causes) {
-    if (shown.size() >= 4 && shown[0] == kFirstLine && shown[1] == p.IniPath() && shown[2] == ReasonOf(cause))
-      return;
+    if (shown == ExpectedLines(p.IniPath(), cause, "")) return;
   }
   ADD_FAILURE() << "the failure message names none of the expected causes:\n" << p.LastBoxText();
 }
@@ -111,7 +107,7 @@ void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> c
 TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   Program p;
   p.PutUnreadableIni();
-  p.toolkit().ExpectBoxOfAnyText("vrelk.iniが読めなかったにゅ", BoxStyle::Exclamation);  // the start-up notice
+  p.toolkit().ExpectBoxOfAnyText(std::string(messages::kUnreadableAtStartTitle), BoxStyle::Exclamation);  // the start-up notice
   p.Start();
   std::filesystem::remove(p.folder() / "vrelk.ini");
   const std::string before = TestData(kTypical);

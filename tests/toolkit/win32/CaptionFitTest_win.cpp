@@ -20,6 +20,7 @@
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
 #include "tests/support/UserDpi.h"
+#include "tests/toolkit/win32/MessageLinesFit.h"
 #include "ui/frmBufSetLayout.h"
 #include "ui/frmMainLayout.h"
 
@@ -156,6 +157,8 @@ TEST(CaptionFit, InOneProcess) {
   ASSERT_EQ(actual, std::stoi(dpi));
   ExpectCaptionsFit(ui::frmMainLayout(), actual, Env(kFaceSwitch));
   ExpectCaptionsFit(ui::frmBufSetLayout(), actual, Env(kFaceSwitch));
+  // The boxes do not depend on the windows' face: one picture of each at 96 and 144 DPI.
+  toolkit_test::ExpectMessageLinesFit(actual, Env(kFaceSwitch), Env(kFaceSwitch) == kFaces[0] && actual != 120);
 }
 
 DWORD RunChild(DWORD dpi, const std::wstring& face) {
