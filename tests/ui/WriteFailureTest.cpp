@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/status/Failure.h"
+#include "tests/support/LinesOf.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 namespace messages = ui::messages;
 using platform::FailureCause;
+using test_support::LineTextsOf;
 using test_support::TestData;
 
 constexpr const char* kTypical = "config/typical.ini";
@@ -47,17 +49,6 @@ const ReasonRow kReasons[] = {
     {FailureCause::Other, "Windowsに書き込みを断られたにゅ。"},
 };
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
-
 const char* ReasonOf(FailureCause cause) {
   for (const ReasonRow& row : kReasons) {
     if (row.cause == cause) return row.line;
@@ -70,7 +61,7 @@ TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
   std::vector<std::string> reasons, advice;
   for (const ReasonRow& row : kReasons) {
     SCOPED_TRACE(row.line);
-    const std::vector<std::string> lines = LinesOf(messages::WriteFailed(path, platform::Status::Failed(row.cause)));
+    const std::vector<std::string> lines = LineTextsOf(messages::WriteFailed(path, platform::Status::Failed(row.cause)));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], kFirstLine);
     EXPECT_EQ(lines[1], path);
@@ -89,7 +80,7 @@ TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
 TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
   const std::string path = "C:\\vrelk\\vrelk.ini";
   const std::string named = "C:\\vrelk\\vrelk.ini.rozazidi-rollback";
-  const std::vector<std::string> lines = LinesOf(
+  const std::vector<std::string> lines = LineTextsOf(
       messages::WriteFailed(path, platform::Status::Failed(FailureCause::NameTaken, "a folder", named)));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2], ReasonOf(FailureCause::NameTaken));
@@ -100,7 +91,7 @@ TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
 
 // The failure message of the program, with one of the given causes named.
 void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> causes) {
-  const std::vector<std::string> shown = LinesOf(p.LastBoxText());
+  const std::vector<std::string> shown = LineTextsOf(p.LastBoxText());
   for (FailureCause cause : causes) {
     if (shown.size() >= 4 && shown[0] == kFirstLine && shown[1] == p.IniPath() && shown[2] == ReasonOf(cause))
       return;
