@@ -28,20 +28,27 @@ std::string KeyOf(std::string_view line) {
   return Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name);
 }
 
-// A name or value of a write in each form it may take in the file.
-std::set<std::string> FormsOf(std::string_view given) {
+bool HasUtf8Mark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+// A name or value of a write in each form it may take in the file: in UTF-8
+// in a file with the byte-order mark, else as given or as the system's round
+// trip leaves it.
+std::set<std::string> FormsOf(std::string_view given, bool utf8File) {
   const std::string trimmed(text::Trim(given));
-  return {trimmed, platform::AnsiAsSystemConverts(trimmed), platform::AnsiToUtf8(trimmed)};
+  if (utf8File) return {platform::AnsiToUtf8(trimmed)};
+  return {trimmed, platform::AnsiAsSystemConverts(trimmed)};
 }
 
 class Writes {
  public:
-  explicit Writes(const std::vector<WrittenKey>& writes) {
+  Writes(const std::vector<WrittenKey>& writes, bool utf8File) {
     for (const WrittenKey& write : writes) {
-      for (const std::string& section : FormsOf(write.section)) headers_.insert("[" + section + "]");
-      for (const std::string& key : FormsOf(write.key)) {
+      for (const std::string& section : FormsOf(write.section, utf8File)) {
+        headers_.insert("[" + section + "]");
+      }
+      for (const std::string& key : FormsOf(write.key, utf8File)) {
         std::set<std::string>& values = values_[Folded(key)];
-        for (const std::string& value : FormsOf(write.value)) values.insert(value);
+        for (const std::string& value : FormsOf(write.value, utf8File)) values.insert(value);
       }
     }
   }
@@ -71,7 +78,7 @@ class Writes {
 
 std::optional<std::string> FirstLineNotKept(const std::string& original, const std::string& result,
                                             const std::vector<WrittenKey>& writes) {
-  const Writes written(writes);
+  const Writes written(writes, HasUtf8Mark(original));
   const std::vector<std::string> before = LinesOf(original);
   const std::vector<std::string> after = LinesOf(result);
   std::size_t i = 0;  // the original's next line

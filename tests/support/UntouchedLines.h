@@ -3,10 +3,10 @@
 // a written key may be replaced in place (the same key, keeping its own line
 // end) and lines the writes made may be added: "name=value" of a written key
 // with a value written to it, without blanks around "=", or the header of a
-// written section. Names and values count as given, as the system's round
-// trip through UTF-16 leaves them and in UTF-8 (for a file with a byte-order
-// mark); names compare without ASCII case, as the engine compares them. Which
-// line end an added line has is the write tests' to pin.
+// written section. Names and values count as given or as the system's round
+// trip through UTF-16 leaves them, and in UTF-8 in a file with the UTF-8
+// byte-order mark; names compare without ASCII case, as the engine compares
+// them. Which line end an added line has is the write tests' to pin.
 #pragma once
 
 #include <optional>

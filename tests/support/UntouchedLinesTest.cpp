@@ -71,6 +71,12 @@ TEST(UntouchedLines, WhatTheEngineDoesPassesAndEachSpoiltLineIsNamed) {
        "line not ours"},
       {"a key replaced by another written key", "[parameters]\r\nid=a\r\n",
        "[parameters]\r\nfrequent-threshold-checks=4\r\n", "line lost"},
+      {"a value in UTF-8 in a file with the byte-order mark", "\xEF\xBB\xBF[misc]\r\n",
+       "\xEF\xBB\xBF[misc]\r\n\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88=\xE8\xA1\xA8\r\n", nullptr},
+      {"a value in UTF-8 in a file without it", "[misc]\r\n",
+       "[misc]\r\n\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88=\xE8\xA1\xA8\r\n", "line not ours"},
+      {"a value in Shift_JIS in a file with the byte-order mark", "\xEF\xBB\xBF[misc]\r\n",
+       "\xEF\xBB\xBF[misc]\r\n\x83\x5C\x83\x74\x83\x67=\x95\x5C\r\n", "line not ours"},
       {"a trail byte taken for a letter", "[misc]\r\n",
        "[misc]\r\n\x83\x5C\x83T\x83g=\x95\x5C\r\n", "line not ours"},
   };
