@@ -49,45 +49,67 @@ const char kTail[] =
     "progress-indicator=auto-sense\r\n"
     "\r\n";
 
-void AppendFiller(std::string& out, std::size_t upTo, std::size_t& section) {
-  while (out.size() < upTo) {
-    out += "[filler-" + std::to_string(section) + "]\r\n";
-    for (int key = 0; key < 24; ++key) {
-      out += "key-" + std::to_string(key) + "=value of key " + std::to_string(key) +
-             " in section " + std::to_string(section) + "\r\n";
-    }
-    out += "\r\n";
+constexpr std::size_t kRealisticUpTo = 64 * 1024;
+
+// A section of generated keys, as long as the file it goes into.
+std::string FillerSection(std::size_t section) {
+  std::string out = "[filler-" + std::to_string(section) + "]\r\n";
+  for (int key = 0; key < 24; ++key) {
+    out += "key-" + std::to_string(key) + "=value of key " + std::to_string(key) + " in section " +
+           std::to_string(section) + "\r\n";
+  }
+  return out + "\r\n";
+}
+
+// One of the logging, trigger and project sections a real file carries.
+std::string SettingsSection(std::size_t section) {
+  static const char* const kNames[] = {"logging", "triggers", "des",      "csc",
+                                       "cpu",     "mmx",      "rc5-72",   "ogr-ng",
+                                       "smtp",    "timeouts", "schedule", "paths"};
+  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+  std::string out = std::string("[") + kNames[section % kCount] +
+                    (section < kCount ? "" : "-" + std::to_string(section / kCount)) + "]\r\n";
+  for (int key = 0; key < 8; ++key) {
+    out += "setting-" + std::to_string(key) + "=" + std::to_string(section * 10 + key) + "\r\n";
+  }
+  return out + "\r\n";
+}
+
+// Sections from make appended while the file stays short of upTo.
+template <typename MakeSection>
+void AppendWhileShort(std::string& out, std::size_t upTo, std::size_t& section, MakeSection make) {
+  for (std::string next = make(section); out.size() + next.size() <= upTo; next = make(section)) {
+    out += next;
     ++section;
   }
 }
+
+// The comment line that brings the file to its size; the room left for it
+// must be at least 4 bytes ("; " and a line end).
+void PadTo(std::string& out, std::size_t bytes) {
+  out += "; " + std::string(bytes - out.size() - 4, '-') + "\r\n";
+}
+
+// Room at the end for the tail and the comment line.
+constexpr std::size_t kEndRoom = sizeof kTail + 64;
 
 }  // namespace
 
-std::string TypicalClientFile() {
-  std::string file = std::string("; vrelk client configuration\r\n\r\n") + kHead + kMiddle + kTail;
-  // The logging, triggers and project sections a real file carries.
-  std::size_t section = 0;
-  static const char* const kExtra[] = {"logging", "triggers", "des", "csc", "cpu", "mmx"};
-  for (const char* name : kExtra) {
-    file += std::string("[") + name + "]\r\n";
-    for (int key = 0; key < 8; ++key) {
-      file += "setting-" + std::to_string(key) + "=" + std::to_string(section * 10 + key) + "\r\n";
-    }
-    file += "\r\n";
-    ++section;
-  }
-  return file;
-}
-
-std::string LargeClientFile(std::size_t bytes) {
+std::string ClientFileOfSize(std::size_t bytes) {
   std::string file;
-  file.reserve(bytes + 4096);
   std::size_t section = 0;
-  file += kHead;
-  AppendFiller(file, bytes / 2, section);
-  file += kMiddle;
-  AppendFiller(file, bytes - 512, section);
-  file += kTail;
+  if (bytes <= kRealisticUpTo) {
+    file = std::string("; vrelk client configuration\r\n\r\n") + kHead + kMiddle + kTail;
+    AppendWhileShort(file, bytes - 4, section, SettingsSection);
+  } else {
+    file.reserve(bytes);
+    file += kHead;
+    AppendWhileShort(file, bytes / 2, section, FillerSection);
+    file += kMiddle;
+    AppendWhileShort(file, bytes - kEndRoom, section, FillerSection);
+    file += kTail;
+  }
+  PadTo(file, bytes);
   return file;
 }
 

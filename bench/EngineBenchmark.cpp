@@ -1,9 +1,14 @@
 // One save of the client configuration (its six reads, its eleven writes and
 // one atomic replacement fed piece by piece by SerializeTo, as ProfileFile::Save
-// does) beside the floor: reading the file and replacing it with the very bytes
-// that save writes, so that both leave files of one size (the cost of a file
-// moves by a third where its size crosses 1 MiB on ext4). Beside them, the
-// same save gathering the whole file first.
+// does) beside two floors that write the very bytes that save writes, so that
+// all leave files of one size (the cost of a file moves by a third where its
+// size crosses 1 MiB on ext4):
+// - BareFloor, the floor no save can beat: the file read and replaced safely
+//   by the system's calls alone (bench/BareSave.h);
+// - StoreFloor: the same bytes read and replaced through the program's file
+//   store (its turn, recovery check, folder scans, properties kept), the floor
+//   of the benchmarks before.
+// Beside them, the same save gathering the whole file first.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareSave.h"
 #include "bench/ClientFileSample.h"
 #include "bench/ClientSaveSteps.h"
 #include "platform/files/FileStore.h"
@@ -20,11 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string SampleOfSize(std::int64_t bytes) {
-  return bytes <= 4096 ? bench::TypicalClientFile()
-                       : bench::LargeClientFile(static_cast<std::size_t>(bytes));
-}
 
 // The sample in a folder of its own, so that the folder's other entries do
 // not weigh on the replacement.
@@ -35,9 +36,8 @@ class SampleFile {
     fs::create_directories(folder_);
     path_ = (folder_ / "vrelk.ini").string();
     // Without its sample a benchmark would time failures.
-    const platform::Status written = platform::ReplaceFileAtomically(path_, bytes);
-    if (!written.ok()) {
-      std::fprintf(stderr, "cannot write the sample %s: %s\n", path_.c_str(), written.detail.c_str());
+    if (!bench::BareReplace(path_, bytes)) {
+      std::fprintf(stderr, "cannot write the sample %s\n", path_.c_str());
       std::exit(1);
     }
   }
@@ -52,8 +52,22 @@ class SampleFile {
   std::string path_;
 };
 
+std::string Sample(const benchmark::State& state) {
+  return bench::ClientFileOfSize(static_cast<std::size_t>(state.range(0)));
+}
+
+// What the save writes in an even round (over the sample as it is made) and in
+// an odd one (over what an even round left), as the save takes its turns.
+struct SavedBytes {
+  std::string even, odd;
+  explicit SavedBytes(const std::string& sample)
+      : even(bench::WhatTheSaveWrites(sample, bench::FullDialUpWrites(), false)),
+        odd(bench::WhatTheSaveWrites(even, bench::FullDialUpWrites(), true)) {}
+  const std::string& In(std::int64_t round) const { return (round & 1) != 0 ? odd : even; }
+};
+
 void ClientSave(benchmark::State& state) {
-  const std::string bytes = SampleOfSize(state.range(0));
+  const std::string bytes = Sample(state);
   const SampleFile file(bytes);
   const std::vector<bench::AlternatingWrite> writes = bench::FullDialUpWrites();
   std::int64_t round = 0;
@@ -74,7 +88,7 @@ void ClientSave(benchmark::State& state) {
 // The same save with the whole new file gathered first (Serialize) and
 // replaced in one piece: what writing the pieces as they come is weighed against.
 void ClientSaveWholeBytes(benchmark::State& state) {
-  const std::string bytes = SampleOfSize(state.range(0));
+  const std::string bytes = Sample(state);
   const SampleFile file(bytes);
   const std::vector<bench::AlternatingWrite> writes = bench::FullDialUpWrites();
   std::int64_t round = 0;
@@ -88,35 +102,45 @@ void ClientSaveWholeBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-// The floor: what any save that writes these bytes must do, reading the file
-// and replacing it with the bytes the save above writes in the same round.
-void ReadAndReplaceFloor(benchmark::State& state) {
-  const std::string bytes = SampleOfSize(state.range(0));
+// The floor no save can beat: the file read and replaced with the bytes the
+// save above writes in the same round, by the system's calls alone.
+void BareFloor(benchmark::State& state) {
+  const std::string bytes = Sample(state);
   const SampleFile file(bytes);
-  // Even rounds over the sample as it is made, odd rounds over what an even
-  // round left, as the save takes its turns.
-  const std::vector<bench::AlternatingWrite> writes = bench::FullDialUpWrites();
-  const std::string even = bench::WhatTheSaveWrites(bytes, writes, false);
-  const std::string odd = bench::WhatTheSaveWrites(even, writes, true);
+  const SavedBytes saved(bytes);
   std::int64_t round = 0;
   for (auto _ : state) {
-    const bool oddRound = (round++ & 1) != 0;
+    const std::string read = bench::BareRead(file.path());
+    benchmark::DoNotOptimize(read.data());
+    if (!bench::BareReplace(file.path(), saved.In(round++))) state.SkipWithError("the bare replace failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// The floor before: the same reads and bytes through the program's file store.
+void StoreFloor(benchmark::State& state) {
+  const std::string bytes = Sample(state);
+  const SampleFile file(bytes);
+  const SavedBytes saved(bytes);
+  std::int64_t round = 0;
+  for (auto _ : state) {
     auto read = platform::ReadWholeFile(file.path());
     benchmark::DoNotOptimize(read.bytes.data());
-    const auto replaced = platform::ReplaceFileAtomically(file.path(), oddRound ? odd : even);
+    const auto replaced = platform::ReplaceFileAtomically(file.path(), saved.In(round++));
     if (!replaced.ok()) state.SkipWithError(replaced.detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-constexpr std::int64_t kSizes[] = {3 * 1024, 1024 * 1024, 10 * 1024 * 1024};
-
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  for (const auto size : kSizes) benchmark->Arg(size);
+  for (const bench::SampleSize& size : bench::kSampleSizes) {
+    benchmark->Arg(static_cast<std::int64_t>(size.bytes));
+  }
   benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(ReadAndReplaceFloor)->Apply(Sizes);
+BENCHMARK(BareFloor)->Apply(Sizes);
+BENCHMARK(StoreFloor)->Apply(Sizes);
 BENCHMARK(ClientSave)->Apply(Sizes);
 BENCHMARK(ClientSaveWholeBytes)->Apply(Sizes);
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/PosixPath.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/TurnWaits.h"
 
 namespace platform {
 
@@ -851,6 +853,7 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
   const int fd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Status::Ok();
   auto lock = std::make_unique<FolderLock>(fd);
+  std::optional<TurnWait> waiting;  // from the first refusal on
   constexpr int kStepMilliseconds = 5;
   for (int waited = 0;; waited += kStepMilliseconds) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -861,6 +864,7 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
     // A file system without locks (ENOLCK): nothing to take turns with.
     if (errno != EWOULDBLOCK) return Status::Ok();
     if (waited >= kTurnWaitMilliseconds) break;
+    if (!waiting) waiting.emplace();
     SleepMilliseconds(kStepMilliseconds);
   }
   return Status::Failed(FailureCause::InUse, "another copy of the program keeps saving the file");

@@ -14,6 +14,7 @@
 #include "platform/files/HexNumber.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/TurnWaits.h"
 #include "platform/files/WindowsSwap.h"
 #include "platform/win/WideText.h"
 
@@ -1025,7 +1026,11 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
     return Failed(FailureCause::Other, "cannot take the turn at the file", GetLastError());
   // An abandoned mutex is a copy that died during its turn: recovery, which
   // comes first in every turn, undoes what it left.
-  const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(kTurnWaitMilliseconds));
+  DWORD waited = WaitForSingleObject(mutex, 0);
+  if (waited == WAIT_TIMEOUT) {
+    const TurnWait waiting;
+    waited = WaitForSingleObject(mutex, static_cast<DWORD>(kTurnWaitMilliseconds));
+  }
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     turn.lock_ = std::make_unique<MutexLock>(mutex);
     return Status::Ok();

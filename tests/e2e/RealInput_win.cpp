@@ -37,7 +37,9 @@ void MovePointer(ScreenPoint p) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     SendInput(1, &in, sizeof in);
     if (WaitUntil(there, 1000)) {
-      Sleep(30);
+      // A slow program can still pull the pointer back (see ClickScreen): once
+      // the window under it has handled what reached it, the pointer stays.
+      WaitUntilIdle(WindowFromPoint(POINT{p.x, p.y}));
       if (there()) return;
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/files/FileStore.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
+#include "platform/files/TurnWaits.h"
 #include "tests/support/EnvironmentGuard.h"
 #include "tests/support/TempFolder.h"
 
@@ -264,15 +265,23 @@ TEST(FileStore, EveryNameOfAFileSharesOneTurn) {
     auto first = std::make_unique<platform::FileTurn>();
     ASSERT_TRUE(platform::FileTurn::Take(folder.programPath() + row.held, *first).ok());
     std::atomic<bool> letGo{false};
+    std::atomic<bool> took{false};
     bool tookAfterLetGo = false;
     platform::Status taken;
     std::thread second([&] {
       platform::FileTurn turn;
       taken = platform::FileTurn::Take(folder.programPath() + row.taken, turn);
       tookAfterLetGo = letGo.load();
+      took = true;
     });
-    // Time for a second taker that does not wait to take the turn wrongly.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A taker of the same turn finds it held and waits; one of another turn
+    // takes that at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (platform::TurnTakersWaiting() == 0 && !took && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(platform::TurnTakersWaiting(), 1) << "the second taker does not wait";
+    EXPECT_FALSE(took) << "the second turn did not wait for the first";
     letGo = true;
     first.reset();
     second.join();

@@ -25,6 +25,7 @@
 #include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UntouchedLines.h"
 
 namespace {
 
@@ -61,93 +62,13 @@ std::map<std::string, std::string> Contents(const SystemProfile& profile) {
   return contents;
 }
 
-std::string Content(const std::string& line) {
-  return std::string(text::Trim(line.substr(0, line.find_first_of("\r\n"))));
-}
-
-// The written keys by folded name, and the lines the engine may have written.
-struct Written {
-  std::set<std::string> keys;
-  std::set<std::string> lines;  // "name=value" and "[section]", without the line end
-
-  explicit Written(const std::vector<Operation>& operations) {
-    for (const auto& op : operations) {
-      if (op.kind != Operation::Kind::Write) continue;
-      // Names as given and as the code page's round trip leaves them.
-      for (const std::string& key : {op.key, platform::AnsiAsSystemConverts(op.key)}) {
-        keys.insert(Folded(text::Trim(key)));
-      }
-      for (const std::string& section : {op.section, platform::AnsiAsSystemConverts(op.section)}) {
-        lines.insert("[" + std::string(text::Trim(section)) + "]");
-      }
-    }
+// The writes among the operations, for the check of the lines they left alone.
+std::vector<test_support::WrittenKey> WritesOf(const std::vector<Operation>& operations) {
+  std::vector<test_support::WrittenKey> writes;
+  for (const Operation& op : operations) {
+    if (op.kind == Operation::Kind::Write) writes.push_back({op.section, op.key, op.value});
   }
-  bool MayHaveReplaced(const std::string& line) const {
-    const std::string content = Content(line);
-    if (content.empty() || content.front() == '[') return false;
-    return keys.count(Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name)) != 0;
-  }
-  // A line the engine added, with any line end (the write tests pin which).
-  bool Wrote(const std::string& line) const {
-    for (const char* end : {"\r\n", "\n", "\r"}) {
-      if (Wrote(line, end)) return true;
-    }
-    return false;
-  }
-  // A line the engine wrote, with the line end given.
-  bool Wrote(const std::string& line, const std::string& lineEnd) const {
-    if (line.size() < lineEnd.size() ||
-        line.compare(line.size() - lineEnd.size(), lineEnd.size(), lineEnd) != 0) {
-      return false;
-    }
-    const std::string content = line.substr(0, line.size() - lineEnd.size());
-    if (lines.count(content) != 0) return true;
-    return !content.empty() && content.front() != '[' &&
-           keys.count(Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name)) != 0;
-  }
-};
-
-std::string FoldedKeyOf(const std::string& line) {
-  const std::string content = Content(line);
-  if (content.empty() || content.front() == '[') return std::string();
-  return Folded(text::SplitKeyLine(content, platform::AnsiLeadBytes()).name);
-}
-
-bool IsLineEnd(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
-
-// The engine's result is the original with some lines naming a written key
-// replaced in place and lines of its own added: walking both files line by
-// line, each line of the result is the original's next line, its replacement,
-// or one the engine wrote.
-void ExpectUntouchedLinesKept(const std::string& original, const std::string& result,
-                              const Written& written) {
-  const std::vector<std::string> before = LinesOf(original);
-  const std::vector<std::string> after = LinesOf(result);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (j < after.size()) {
-    if (i < before.size()) {
-      const std::string& line = before[i];
-      const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
-      if (after[j] == line || (lastWithoutEnd && IsLineEnd(after[j].substr(std::min(line.size(), after[j].size()))) &&
-                                  after[j].compare(0, line.size(), line) == 0)) {
-        ++i, ++j;
-        continue;
-      }
-      // A replaced line keeps its own line end (none for an unended last line).
-      const std::string ownEnd = lastWithoutEnd ? "" : line.substr(line.find_first_of("\r\n"));
-      if (written.MayHaveReplaced(line) && written.Wrote(after[j], ownEnd) &&
-          FoldedKeyOf(after[j]) == FoldedKeyOf(line)) {
-        ++i, ++j;
-        continue;
-      }
-    }
-    ASSERT_TRUE(written.Wrote(after[j]))
-        << "line not ours: " << after[j] << "\nwhere the original has: "
-        << (i < before.size() ? before[i] : std::string("(its end)"));
-    ++j;
-  }
-  ASSERT_EQ(i, before.size()) << "line lost: " << before[i];
+  return writes;
 }
 
 // The system's output with one artefact of Wine's undone: a section it creates
@@ -212,7 +133,7 @@ void RunCase(std::uint64_t seed, int& byteIdentical) {
   }
   const SystemProfile rereadOurs(AnsiPath(oursPath));
   EXPECT_EQ(Contents(rereadOurs), Contents(system));
-  ExpectUntouchedLinesKept(made.file, oursBytes, Written(made.operations));
+  test_support::ExpectUntouchedLinesKept(made.file, oursBytes, WritesOf(made.operations));
 }
 
 // Enough cases that files in the system's layout cannot all be missing by chance.

@@ -15,4 +15,15 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
+std::vector<std::string> LineTextsOf(const std::string& text) {
+  std::vector<std::string> texts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", start);
+    texts.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return texts;
+    start = end + 2;
+  }
+}
+
 }  // namespace test_support

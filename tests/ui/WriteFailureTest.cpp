@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/status/Failure.h"
+#include "tests/support/LinesOf.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 namespace messages = ui::messages;
 using platform::FailureCause;
+using test_support::LineTextsOf;
 using test_support::TestData;
 
 constexpr const char* kTypical = "config/typical.ini";
@@ -32,27 +34,16 @@ const FailureCause kCauses[] = {
     FailureCause::Other,
 };
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
-
 // The message's lines: the first line, the path, the reason's lines, the file
 // named (if any), then the advice's lines.
 std::vector<std::string> ExpectedLines(const std::string& path, FailureCause cause, const std::string& named) {
   std::vector<std::string> lines{std::string(kFirstLine)};
-  for (const std::string& line : LinesOf(messages::PathLines(path))) lines.push_back(line);
-  for (const std::string& line : LinesOf(std::string(messages::WriteFailureReason(cause)))) lines.push_back(line);
+  for (const std::string& line : LineTextsOf(messages::PathLines(path))) lines.push_back(line);
+  for (const std::string& line : LineTextsOf(std::string(messages::WriteFailureReason(cause)))) lines.push_back(line);
   if (!named.empty()) {
-    for (const std::string& line : LinesOf(messages::PathLines(named))) lines.push_back(line);
+    for (const std::string& line : LineTextsOf(messages::PathLines(named))) lines.push_back(line);
   }
-  for (const std::string& line : LinesOf(std::string(messages::WriteFailureAdvice(cause)))) lines.push_back(line);
+  for (const std::string& line : LineTextsOf(std::string(messages::WriteFailureAdvice(cause)))) lines.push_back(line);
   return lines;
 }
 
@@ -62,7 +53,7 @@ TEST(WriteFailure, EachCauseIsNamedAfterThePathAndAdvisedAtTheEnd) {
   for (FailureCause cause : kCauses) {
     const std::string reason(messages::WriteFailureReason(cause));
     SCOPED_TRACE(reason);
-    EXPECT_EQ(LinesOf(messages::WriteFailed(path, platform::Status::Failed(cause))), ExpectedLines(path, cause, ""));
+    EXPECT_EQ(LineTextsOf(messages::WriteFailed(path, platform::Status::Failed(cause))), ExpectedLines(path, cause, ""));
     reasons.push_back(reason);
     advice.emplace_back(messages::WriteFailureAdvice(cause));
   }
@@ -89,7 +80,7 @@ TEST(WriteFailure, EachAdviceEndsInOneNextStep) {
 TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
   const std::string path = "C:\\vrelk\\vrelk.ini";
   const std::string named = "C:\\vrelk\\vrelk.ini.rozazidi-rollback";
-  const std::vector<std::string> lines = LinesOf(
+  const std::vector<std::string> lines = LineTextsOf(
       messages::WriteFailed(path, platform::Status::Failed(FailureCause::NameTaken, "a folder", named)));
   EXPECT_EQ(lines, ExpectedLines(path, FailureCause::NameTaken, named));
   for (const std::string& line : lines) EXPECT_EQ(line.find("a folder"), std::string::npos) << "the system's words";
@@ -97,7 +88,7 @@ TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
 
 // The failure message of the program, with one of the given causes named.
 void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> causes) {
-  const std::vector<std::string> shown = LinesOf(p.LastBoxText());
+  const std::vector<std::string> shown = LineTextsOf(p.LastBoxText());
   for (FailureCause cause : causes) {
     if (shown == ExpectedLines(p.IniPath(), cause, "")) return;
   }

@@ -21,27 +21,21 @@
 #include "platform/files/FileStore.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/AnsiCodePage.h"
-#include "platform/text/Ascii.h"
-#include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UntouchedLines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ini::IniDocument;
 using test_support::AnsiPath;
-using test_support::LinesOf;
+using test_support::ExpectUntouchedLinesKept;
 using test_support::PutFile;
 using test_support::SystemProfile;
 using test_support::TakeFile;
 using test_support::TempFolder;
-
-struct Write {
-  std::string section;
-  std::string key;
-  std::string value;
-};
+using test_support::WrittenKey;
 
 // A sample value for each kind of value the client configuration writes: a
 // Shift_JIS address whose trail bytes include 0x5C, and a buffer for OGR.
@@ -71,8 +65,8 @@ std::string SampleValue(const client_file::WrittenValue& value) {
 
 // A full dial-up write of the client configuration: the keys of its table, in
 // its order.
-std::vector<Write> FullDialUpWrite() {
-  std::vector<Write> writes;
+std::vector<WrittenKey> FullDialUpWrite() {
+  std::vector<WrittenKey> writes;
   for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
     const auto& value = row.In(client_file::WriteCase::DialUp);
     if (value.from == client_file::ValueFrom::NotWritten) continue;
@@ -81,7 +75,7 @@ std::vector<Write> FullDialUpWrite() {
   return writes;
 }
 
-const std::vector<Write> kWrites = FullDialUpWrite();
+const std::vector<WrittenKey> kWrites = FullDialUpWrite();
 
 struct Read {
   const char* section;
@@ -120,73 +114,6 @@ std::map<std::string, std::string> Contents(const SystemProfile& real) {
     }
   }
   return contents;
-}
-
-// The line is the unended last line of the original with a line end added.
-bool EndedLine(const std::string& line, const std::string& unended) {
-  const std::string end = line.substr(std::min(unended.size(), line.size()));
-  return line.compare(0, unended.size(), unended) == 0 && (end == "\r\n" || end == "\n" || end == "\r");
-}
-
-// A line the engine writes: "name=value" of a written key (in the file's
-// spelling of the name, the value in the file's encoding as the system
-// converts it), or a new header; with a line end (which one the write tests
-// pin byte for byte).
-bool IsLineWeWrote(const std::string& line) {
-  const std::size_t end = line.find_first_of("\r\n");
-  if (end == std::string::npos) return false;
-  const std::string content = line.substr(0, end);
-  const std::size_t equals = content.find('=');
-  for (const auto& write : kWrites) {
-    if (content == "[" + write.section + "]") return true;
-    if (equals == std::string::npos) continue;
-    if (platform::ascii::Lower(content.substr(0, equals)) != write.key) continue;
-    const std::string value = content.substr(equals + 1);
-    if (value == write.value || value == platform::AnsiToUtf8(write.value) ||
-        value == platform::AnsiAsSystemConverts(write.value)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// A line of the original the engine may have replaced: one naming a written key.
-bool NamesAWrittenKey(const std::string& line) {
-  const std::size_t equals = line.find('=');
-  std::string name = line.substr(0, equals == std::string::npos ? line.find_first_of("\r\n") : equals);
-  name.erase(0, name.find_first_not_of(" \t\v\f"));
-  name.erase(name.find_last_not_of(" \t\v\f") + 1);
-  for (const auto& write : kWrites) {
-    if (platform::ascii::Lower(name) == write.key) return true;
-  }
-  return false;
-}
-
-// Every original line is in the result, in order, except lines naming a
-// written key; every other line of the result is one the engine wrote.
-void ExpectUntouchedLinesKept(const std::string& original, const std::string& result) {
-  const std::vector<std::string> before = LinesOf(original);
-  const std::vector<std::string> after = LinesOf(result);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    const std::string& line = before[i];
-    const bool lastWithoutEnd = i + 1 == before.size() && line.find_first_of("\r\n") == std::string::npos;
-    std::size_t hit = next;
-    while (hit < after.size() && after[hit] != line && !(lastWithoutEnd && EndedLine(after[hit], line))) {
-      ++hit;
-    }
-    if (hit == after.size()) {
-      EXPECT_TRUE(NamesAWrittenKey(line)) << "line lost: " << line;
-      continue;
-    }
-    for (std::size_t extra = next; extra < hit; ++extra) {
-      EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
-    }
-    next = hit + 1;
-  }
-  for (std::size_t extra = next; extra < after.size(); ++extra) {
-    EXPECT_TRUE(IsLineWeWrote(after[extra])) << "line not ours: " << after[extra];
-  }
 }
 
 void CompareReads(const SystemProfile& real, const IniDocument& ours) {
@@ -240,7 +167,7 @@ void RunDifferential(const std::string& name, const std::string* original) {
   } else {
     const SystemProfile rereadOurs(AnsiPath(oursPath));
     EXPECT_EQ(Contents(rereadOurs), Contents(real));
-    ExpectUntouchedLinesKept(*original, oursBytes);
+    ExpectUntouchedLinesKept(*original, oursBytes, kWrites);
   }
 }
 

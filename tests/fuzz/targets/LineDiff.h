@@ -1,6 +1,15 @@
 // How one edit changed a file: the bytes before and after, reduced to the part
 // that differs. An edit of one key may replace the text of a single line (its
 // line end included) and may add whole lines; it never touches a second line.
+//
+// The differential tests check the same property line by line
+// (tests/support/UntouchedLines.h); this oracle stays apart from it. It looks
+// at bytes only, with none of the engine's rules for lines, names and values,
+// so that a fault in those rules cannot hide from it on the arbitrary bytes
+// the fuzzer makes (lone CRs, NULs, stray brackets), and it holds each single
+// write to one line where the line check allows any line naming a written key.
+// It also builds where that check cannot: the fuzz build has neither
+// GoogleTest nor the test support library.
 #pragma once
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/ControlIds.h"
 #include "toolkit/win32/Win32Toolkit.h"
+#include "tests/support/TestInChild.h"
 #include "tests/support/UserDpi.h"
 #include "tests/toolkit/win32/MessageLinesFit.h"
 #include "ui/frmBufSetLayout.h"
@@ -31,9 +32,9 @@ using toolkit::win32::ControlId;
 
 constexpr wchar_t kChildSwitch[] = L"ROZAZIDI_CAPTION_FIT_DPI";
 constexpr wchar_t kFaceSwitch[] = L"ROZAZIDI_TEST_FALLBACK_FACE";
-constexpr wchar_t kChildArgument[] = L" caption-fit-child";
+constexpr wchar_t kChildMarker[] = L"caption-fit-child";
 
-bool IsChild() { return wcsstr(GetCommandLineW(), kChildArgument) != nullptr; }
+bool IsChild() { return test_support::IsChild(kChildMarker); }
 
 // The Japanese faces the test machine installs (scripts/setup.sh).
 const wchar_t* const kFaces[] = {L"IPA Pゴシック", L"VL Pゴシック"};
@@ -161,34 +162,6 @@ TEST(CaptionFit, InOneProcess) {
   toolkit_test::ExpectMessageLinesFit(actual, Env(kFaceSwitch), Env(kFaceSwitch) == kFaces[0] && actual != 120);
 }
 
-DWORD RunChild(DWORD dpi, const std::wstring& face) {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring commandLine =
-      std::wstring(L"\"") + self + L"\" --gtest_filter=CaptionFit.InOneProcess" + kChildArgument;
-  SetEnvironmentVariableW(kChildSwitch, std::to_wstring(dpi).c_str());
-  SetEnvironmentVariableW(kFaceSwitch, face.c_str());
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &si, &pi);
-  SetEnvironmentVariableW(kChildSwitch, nullptr);
-  SetEnvironmentVariableW(kFaceSwitch, nullptr);
-  if (!started) return 0xFFFF;
-  WaitForSingleObject(pi.hProcess, 120000);
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(pi.hProcess, &code);
-  if (code == STILL_ACTIVE) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
 TEST(CaptionFit, EveryFaceAndDpi) {
   if (IsChild()) GTEST_SKIP();
   test_support::UserDpi setting;
@@ -196,7 +169,10 @@ TEST(CaptionFit, EveryFaceAndDpi) {
     setting.Set(dpi);
     for (const wchar_t* face : kFaces) {
       SCOPED_TRACE(std::to_string(dpi) + " DPI, " + platform::win::Narrow(face));
-      EXPECT_EQ(RunChild(dpi, face), 0u) << "a caption is cut (see the child's output above)";
+      const test_support::ChildOutcome child = test_support::RunTestInChild(
+          {"CaptionFit.InOneProcess", kChildMarker,
+           {{kChildSwitch, std::to_wstring(dpi)}, {kFaceSwitch, face}}, 120000});
+      EXPECT_TRUE(child.Passed()) << "a caption is cut (see the child's output above): " << child.Described();
     }
   }
 }

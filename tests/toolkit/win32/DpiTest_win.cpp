@@ -3,10 +3,9 @@
 // ROZAZIDI_TEST_OLD_DPI_API forces in a child process of this test.
 #include <windows.h>
 
-#include <string>
-
 #include <gtest/gtest.h>
 
+#include "tests/support/TestInChild.h"
 #include "toolkit/win32/Dpi.h"
 
 namespace {
@@ -14,9 +13,9 @@ namespace {
 namespace dpi = toolkit::win32::dpi;
 
 constexpr wchar_t kOldApi[] = L"ROZAZIDI_TEST_OLD_DPI_API";
-constexpr wchar_t kChildArgument[] = L" old-dpi-child";
+constexpr wchar_t kChildMarker[] = L"old-dpi-child";
 
-bool IsChild() { return wcsstr(GetCommandLineW(), kChildArgument) != nullptr; }
+bool IsChild() { return test_support::IsChild(kChildMarker); }
 
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
@@ -58,25 +57,9 @@ TEST(Dpi, TheOlderWayWhenTheNewerFunctionsAreMissing) {
 
 TEST(Dpi, TheSwitchHidesTheNewerFunctions) {
   if (IsChild()) GTEST_SKIP();
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring commandLine =
-      std::wstring(L"\"") + self + L"\" --gtest_filter=Dpi.TheOlderWayWhenTheNewerFunctionsAreMissing" +
-      kChildArgument;
-  SetEnvironmentVariableW(kOldApi, L"1");
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableW(kOldApi, nullptr);
-  ASSERT_TRUE(started);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
-  EXPECT_EQ(code, 0u) << "the older way failed in the child";
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  const test_support::ChildOutcome child = test_support::RunTestInChild(
+      {"Dpi.TheOlderWayWhenTheNewerFunctionsAreMissing", kChildMarker, {{kOldApi, L"1"}}, 60000});
+  EXPECT_TRUE(child.Passed()) << "the older way failed in the child: " << child.Described();
 }
 
 }  // namespace
