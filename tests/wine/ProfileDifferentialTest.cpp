@@ -25,6 +25,7 @@
 #include "tests/support/LinesOf.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -252,10 +253,9 @@ TEST(ProfileDifferential, RunsUnderTheExpectedCodePage) {
 }
 
 TEST(ProfileDifferential, FixturesAgreeWithTheSystem) {
-  const char* root = std::getenv("ROZAZIDI_TEST_DATA");
-  ASSERT_NE(root, nullptr);
   std::vector<fs::path> fixtures;
-  for (const auto& entry : fs::directory_iterator(fs::path(root) / "platform" / "differential")) {
+  for (const auto& entry :
+       fs::directory_iterator(test_support::TestDataFolder() / "platform" / "differential")) {
     fixtures.push_back(entry.path());
   }
   ASSERT_FALSE(fixtures.empty());
