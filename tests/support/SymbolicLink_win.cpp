@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <string>
+#include <system_error>
 
 #include "platform/win/WideText.h"
 #include "tests/support/SymbolicLink.h"
@@ -9,7 +10,8 @@ namespace test_support {
 
 namespace {
 
-// The host's path of a Windows path, from Wine's own kernel32 export.
+// The host's path of a Windows path, from Wine's own kernel32 export; empty
+// on Windows itself.
 std::string HostPath(const std::filesystem::path& path) {
   using Convert = char*(__cdecl*)(const wchar_t*);
   // Through void*: an exported function's real type is not FARPROC's.
@@ -25,12 +27,9 @@ std::string HostPath(const std::filesystem::path& path) {
 
 std::wstring Quoted(const std::string& text) { return L"\"" + platform::win::Widen(text) + L"\""; }
 
-}  // namespace
-
-bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  const std::string hostTarget = HostPath(target);
-  const std::string hostLink = HostPath(link);
-  if (hostTarget.empty() || hostLink.empty()) return false;
+// Under Wine: the host's ln, on the host's paths.
+bool MakeWithHostLn(const std::string& hostTarget, const std::string& hostLink,
+                    const std::filesystem::path& link) {
   std::wstring command = L"Z:\\bin\\ln -s " + Quoted(hostTarget) + L" " + Quoted(hostLink);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -48,6 +47,34 @@ bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem
     Sleep(10);
   }
   return true;
+}
+
+}  // namespace
+
+bool MakeSymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link,
+                      std::string* notPermitted) {
+  const std::string hostTarget = HostPath(target);
+  const std::string hostLink = HostPath(link);
+  if (!hostTarget.empty() && !hostLink.empty()) return MakeWithHostLn(hostTarget, hostLink, link);
+
+  std::error_code error;
+  DWORD flags = std::filesystem::is_directory(target, error) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+  // Windows 10 1703 and later let an ordinary user make links in developer mode.
+  if (CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                          flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+    return true;
+  }
+  DWORD failure = GetLastError();
+  if (failure == ERROR_INVALID_PARAMETER) {  // an older Windows, which knows no such flag
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), flags)) return true;
+    failure = GetLastError();
+  }
+  if (failure == ERROR_PRIVILEGE_NOT_HELD && notPermitted != nullptr) {
+    *notPermitted =
+        "Windows lets this user make no symbolic link (turn developer mode on, or run as "
+        "administrator)";
+  }
+  return false;
 }
 
 }  // namespace test_support
