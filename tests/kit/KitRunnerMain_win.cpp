@@ -219,13 +219,14 @@ std::string Plural(int count, const char* word) {
 int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, const std::string& problem,
            const std::wstring& shownLog) {
   const test_kit::GtestReport report = test_kit::ReadGtestReport(ReadAll(log));
-  std::string counts;
-  if (report.summarised) {
-    counts = Plural(report.ran, "test");
-    if (!report.skipped.empty()) counts += ", " + std::to_string(report.skipped.size()) + " skipped";
-  }
+  const std::string counts = report.summarised ? Plural(report.ran, "test") : "";
   if (ended && exitCode == 0 && report.summarised && report.failed.empty()) {
-    Print(run.name, "PASS", counts);
+    // A skipped test is not counted as passed: the line says how many were.
+    Print(run.name, "PASS",
+          report.skipped.empty()
+              ? counts + " passed"
+              : counts + ": " + std::to_string(report.passed) + " passed, " +
+                    std::to_string(report.skipped.size()) + " skipped");
     for (const auto& skipped : report.skipped) {
       std::printf("        skipped %s: %s\n", skipped.name.c_str(),
                   skipped.reason.empty() ? "(no reason given)" : skipped.reason.c_str());
