@@ -3,6 +3,7 @@
 #       -DEMULATOR=<the tests' emulator> -DPROGRAMS=<exe;...> -DSOURCE_FILES=<relative;...>
 #       -DFOLDERS=<build folder=kit folder;...> -DDOWNLOAD=<zip> -DDOWNLOAD_NAME=<folder>
 #       -DUNPACK=<UnpackPackage.cmake> -DCODE_PAGE=<number> -DLOCALE=<locale>
+#       -DALL_SKIPPED=<ctest's SKIP_REGULAR_EXPRESSION of a program none of whose tests passed>
 #       -P MakeTestKit.cmake
 #
 # Makes the Windows test kit (TestKit.cmake) from what ctest runs in this build
@@ -147,7 +148,7 @@ foreach(t RANGE ${last_test})
   list(GET command 0 first)
   get_filename_component(first_real "${first}" REALPATH)
 
-  if(NOT first_real STREQUAL emulator)
+  if(NOT "${first_real}" STREQUAL "${emulator}")
     # Runs on the build machine: named by what it runs (a CMake script by its name).
     get_filename_component(what ${first} NAME)
     list(FIND command -P script_at)
@@ -163,6 +164,10 @@ foreach(t RANGE ${last_test})
     continue()
   endif()
 
+  property_of(skip_expression ${t} SKIP_REGULAR_EXPRESSION)
+  if(NOT "${skip_expression}" STREQUAL "" AND NOT "${skip_expression}" STREQUAL "${ALL_SKIPPED}")
+    message(FATAL_ERROR "${test}: the kit's runner skips a program only when none of its tests passed")
+  endif()
   foreach(unsupported WILL_FAIL SKIP_RETURN_CODE PASS_REGULAR_EXPRESSION FAIL_REGULAR_EXPRESSION)
     property_of(value ${t} ${unsupported})
     if(NOT value STREQUAL "")
@@ -177,7 +182,7 @@ foreach(t RANGE ${last_test})
   # ctest runs each program in its own build folder; the kit runs it in bin.
   property_of(folder ${t} WORKING_DIRECTORY)
   get_filename_component(program_folder ${program} DIRECTORY)
-  if(folder AND NOT folder STREQUAL program_folder)
+  if(folder AND NOT "${folder}" STREQUAL "${program_folder}")
     message(FATAL_ERROR "${test} runs in ${folder}, not beside its program: the kit cannot")
   endif()
   property_of(timeout ${t} TIMEOUT)

@@ -67,7 +67,7 @@ add_custom_target(testkit
           "-DFOLDERS=${kit_folders}"
           -DDOWNLOAD=${ROZAZIDI_PACKAGE_ZIP} -DDOWNLOAD_NAME=${ROZAZIDI_PACKAGE_NAME}
           -DUNPACK=${PROJECT_SOURCE_DIR}/tests/e2e/UnpackPackage.cmake
-          -DCODE_PAGE=${kit_code_page} -DLOCALE=${kit_locale}
+          -DCODE_PAGE=${kit_code_page} -DLOCALE=${kit_locale} "-DALL_SKIPPED=${ROZAZIDI_ALL_SKIPPED}"
           -P ${CMAKE_CURRENT_LIST_DIR}/MakeTestKit.cmake
   BYPRODUCTS ${ROZAZIDI_TESTKIT_ZIP}
   COMMENT "Making ${ROZAZIDI_TESTKIT_NAME}.zip"

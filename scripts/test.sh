@@ -33,7 +33,8 @@ cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 # The fixture stops the session; this covers a ctest that is interrupted.
 trap 'scripts/wine-session.sh stop' EXIT
-ctest --preset windows -j "${ROZAZIDI_WINE_JOBS:-4}" || status=1
+rm -f build/windows/ctest-windows.xml  # the kit is compared with this run's results
+ctest --preset windows -j "${ROZAZIDI_WINE_JOBS:-4}" --output-junit "$PWD/build/windows/ctest-windows.xml" || status=1
 
 # The same programs from the Windows test kit, as a Windows user runs them.
 echo "== Windows test kit under Wine's cmd"

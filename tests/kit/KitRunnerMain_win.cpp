@@ -3,7 +3,8 @@
 // The program runs from its own folder with the variables given, its output
 // going to logs\<name>.log in the kit, and is ended (with every process it
 // started) when it runs longer than the seconds given. Exit status: 0 passed,
-// 1 failed, 2 skipped.
+// 1 failed, 2 skipped (none of its tests passed, every one skipped, or it needs
+// what this system lacks).
 //
 // Every run needs an ANSI code page (the one its tests were written for). Windows
 // has one for the whole system; where it is another, the run is skipped and the
@@ -220,6 +221,20 @@ int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, 
            const std::wstring& shownLog) {
   const test_kit::GtestReport report = test_kit::ReadGtestReport(ReadAll(log));
   const std::string counts = report.summarised ? Plural(report.ran, "test") : "";
+  const auto listSkipped = [&] {
+    for (const auto& skipped : report.skipped) {
+      std::printf("        skipped %s: %s\n", skipped.name.c_str(),
+                  skipped.reason.empty() ? "(no reason given)" : skipped.reason.c_str());
+    }
+    std::fflush(stdout);
+  };
+  // None passed, every one skipped: what they need is missing here (as ctest
+  // has it, cmake/ProjectTesting.cmake).
+  if (ended && exitCode == 0 && report.summarised && report.failed.empty() && report.passed == 0) {
+    Print(run.name, "SKIP", report.ran == 0 ? "no test ran" : counts + ", every one skipped");
+    listSkipped();
+    return kSkipped;
+  }
   if (ended && exitCode == 0 && report.summarised && report.failed.empty()) {
     // A skipped test is not counted as passed: the line says how many were.
     Print(run.name, "PASS",
@@ -227,11 +242,7 @@ int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, 
               ? counts + " passed"
               : counts + ": " + std::to_string(report.passed) + " passed, " +
                     std::to_string(report.skipped.size()) + " skipped");
-    for (const auto& skipped : report.skipped) {
-      std::printf("        skipped %s: %s\n", skipped.name.c_str(),
-                  skipped.reason.empty() ? "(no reason given)" : skipped.reason.c_str());
-    }
-    std::fflush(stdout);
+    listSkipped();
     return kPassed;
   }
   std::string detail = problem;
