@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY ${WORK})
 
 set(pass_platform "PASS  platform_tests               59 tests passed")
 set(pass_cp1252 "PASS  profile_differential_cp1252  3 tests passed")
-set(skip_cp1252 "SKIP  profile_differential_cp1252  3 tests, every one skipped")
+set(skip_cp1252 "SKIP  profile_differential_cp1252  3 of 3 tests skipped")
 set(skip_host "SKIP  release_reproducible         runs on the build machine only: cmake -P CompareRebuild.cmake")
 set(last_good "2 of 2 test programs passed, 1 skipped: release_reproducible")
 set(last_one_skipped "1 of 1 test programs passed, 2 skipped: profile_differential_cp1252, release_reproducible")

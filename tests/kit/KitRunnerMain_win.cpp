@@ -231,7 +231,8 @@ int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, 
   // None passed, every one skipped: what they need is missing here (as ctest
   // has it, cmake/ProjectTesting.cmake).
   if (ended && exitCode == 0 && report.summarised && report.failed.empty() && report.passed == 0) {
-    Print(run.name, "SKIP", report.ran == 0 ? "no test ran" : counts + ", every one skipped");
+    Print(run.name, "SKIP", report.ran == 0 ? "no test ran"
+                                      : std::to_string(report.ran) + " of " + counts + " skipped");
     listSkipped();
     return kSkipped;
   }
