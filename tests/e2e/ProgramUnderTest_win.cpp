@@ -8,8 +8,8 @@
 namespace e2e {
 
 namespace {
-const std::string kPath =
-    test_support::ProgramPath(test_support::PathFromEnvironment("ROZAZIDI_E2E_PROGRAM", "rozaZIDI.exe"));
+const std::string kPath = test_support::ProgramPath(
+    test_support::PathFromEnvironment("ROZAZIDI_E2E_PROGRAM", "rozaZIDI.exe"));
 }  // namespace
 
 const char* const kProgramUnderTest = kPath.c_str();

@@ -8,10 +8,9 @@
 // skips.
 #include <gtest/gtest.h>
 #include <windows.h>
-
+// after windows.h, whose types it uses
 #include <aclapi.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,14 @@ class DeniedToThisUser {
     deny.grfInheritance = NO_INHERITANCE;
     deny.Trustee.TrusteeForm = TRUSTEE_IS_SID;
     deny.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    deny.Trustee.ptstrName = reinterpret_cast<LPWSTR>(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+    deny.Trustee.ptstrName =
+        reinterpret_cast<LPWSTR>(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
     PACL list = nullptr;
     if (SetEntriesInAclW(1, &deny, nullptr, &list) != ERROR_SUCCESS) return;
-    applied_ = SetNamedSecurityInfoW(file_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION |
-                                     UNPROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                     list, nullptr) == ERROR_SUCCESS;
+    applied_ =
+        SetNamedSecurityInfoW(file_.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
     LocalFree(list);
   }
   ~DeniedToThisUser() {

@@ -56,7 +56,8 @@ std::map<std::string, std::string> SkipReasons(const std::vector<std::string_vie
       }
       running.clear();
       inReason = false;
-    } else if (!running.empty() && line.size() >= 9 && line.substr(line.size() - 9) == ": Skipped") {
+    } else if (!running.empty() && line.size() >= 9 &&
+               line.substr(line.size() - 9) == ": Skipped") {
       inReason = true;
     } else if (inReason && !line.empty()) {
       reason += (reason.empty() ? "" : " ") + std::string(line);

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,8 @@ std::wstring ThisProgram() {
 
 std::wstring FullPath(const std::wstring& path) {
   std::wstring full(32768, L'\0');
-  full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  full.resize(
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
   return full;
 }
 
@@ -108,7 +108,8 @@ std::string ShellQuoted(const std::string& text) {
 // Runs the program here, with its output in the log; its exit code, or nothing
 // when it could not start or ran out of time (what happened goes to problem).
 bool RunHere(const Run& run, const std::wstring& log, DWORD& exitCode, std::string& problem) {
-  for (const auto& [name, value] : run.environment) SetEnvironmentVariableW(name.c_str(), value.c_str());
+  for (const auto& [name, value] : run.environment)
+    SetEnvironmentVariableW(name.c_str(), value.c_str());
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -130,19 +131,22 @@ bool RunHere(const Run& run, const std::wstring& log, DWORD& exitCode, std::stri
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (job != nullptr) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  if (job != nullptr)
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(run.program.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED, nullptr, FolderOf(run.program).c_str(),
-                                      &startup, &process);
+  const BOOL started =
+      CreateProcessW(run.program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                     nullptr, FolderOf(run.program).c_str(), &startup, &process);
   CloseHandle(output);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (!started) {
-    problem = "cannot start " + Narrow(run.program) + " (error " + std::to_string(GetLastError()) + ")";
+    problem =
+        "cannot start " + Narrow(run.program) + " (error " + std::to_string(GetLastError()) + ")";
     if (job != nullptr) CloseHandle(job);
     return false;
   }
-  if (job != nullptr) AssignProcessToJobObject(job, process.hProcess);  // a job of its own may refuse
+  if (job != nullptr)
+    AssignProcessToJobObject(job, process.hProcess);  // a job of its own may refuse
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   const bool ended = WaitForSingleObject(process.hProcess, run.seconds * 1000) == WAIT_OBJECT_0;
@@ -159,7 +163,8 @@ bool RunHere(const Run& run, const std::wstring& log, DWORD& exitCode, std::stri
 // Under Wine, in another locale: a new Wine process from the host, which takes
 // its code page from the locale. Wine cannot wait for a host process, so the
 // script leaves its exit code in a file, which is waited for.
-bool RunThroughHost(const Run& run, const std::wstring& log, DWORD& exitCode, std::string& problem) {
+bool RunThroughHost(const Run& run, const std::wstring& log, DWORD& exitCode,
+                    std::string& problem) {
   const std::wstring status = log + L".status";
   const std::wstring script = log + L".sh";
   DeleteFileW(status.c_str());
@@ -167,9 +172,12 @@ bool RunThroughHost(const Run& run, const std::wstring& log, DWORD& exitCode, st
   DeleteFileW(started.c_str());
   std::string text = ": >" + ShellQuoted(HostPath(started)) + "\n";
   text += "cd " + ShellQuoted(HostPath(FolderOf(run.program))) + " || exit\n";
-  text += "export LANG=" + ShellQuoted(Narrow(run.locale)) + " LC_ALL=" + ShellQuoted(Narrow(run.locale));
-  for (const auto& [name, value] : run.environment) text += " " + Narrow(name) + "=" + ShellQuoted(Narrow(value));
-  text += "\ntimeout -k 10 " + std::to_string(run.seconds) + " wine " + ShellQuoted(HostPath(run.program));
+  text += "export LANG=" + ShellQuoted(Narrow(run.locale)) +
+          " LC_ALL=" + ShellQuoted(Narrow(run.locale));
+  for (const auto& [name, value] : run.environment)
+    text += " " + Narrow(name) + "=" + ShellQuoted(Narrow(value));
+  text += "\ntimeout -k 10 " + std::to_string(run.seconds) + " wine " +
+          ShellQuoted(HostPath(run.program));
   for (const std::wstring& argument : run.arguments) text += " " + ShellQuoted(Narrow(argument));
   text += " >" + ShellQuoted(HostPath(log)) + " 2>&1 </dev/null\n";
   text += "echo $? >" + ShellQuoted(HostPath(status) + ".part") + " && mv " +
@@ -217,8 +225,8 @@ std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, const std::string& problem,
-           const std::wstring& shownLog) {
+int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode,
+           const std::string& problem, const std::wstring& shownLog) {
   const test_kit::GtestReport report = test_kit::ReadGtestReport(ReadAll(log));
   const std::string counts = report.summarised ? Plural(report.ran, "test") : "";
   const auto listSkipped = [&] {
@@ -231,18 +239,18 @@ int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode, 
   // None passed, every one skipped: what they need is missing here (as ctest
   // has it, cmake/ProjectTesting.cmake).
   if (ended && exitCode == 0 && report.summarised && report.failed.empty() && report.passed == 0) {
-    Print(run.name, "SKIP", report.ran == 0 ? "no test ran"
-                                      : std::to_string(report.ran) + " of " + counts + " skipped");
+    Print(run.name, "SKIP",
+          report.ran == 0 ? "no test ran"
+                          : std::to_string(report.ran) + " of " + counts + " skipped");
     listSkipped();
     return kSkipped;
   }
   if (ended && exitCode == 0 && report.summarised && report.failed.empty()) {
     // A skipped test is not counted as passed: the line says how many were.
     Print(run.name, "PASS",
-          report.skipped.empty()
-              ? counts + " passed"
-              : counts + ": " + std::to_string(report.passed) + " passed, " +
-                    std::to_string(report.skipped.size()) + " skipped");
+          report.skipped.empty() ? counts + " passed"
+                                 : counts + ": " + std::to_string(report.passed) + " passed, " +
+                                       std::to_string(report.skipped.size()) + " skipped");
     listSkipped();
     return kPassed;
   }
@@ -264,7 +272,9 @@ int wmain(int argc, wchar_t** argv) {
   Run run;
   int at = 1;
   if (argc < 7) {
-    std::fprintf(stderr, "usage: kit_runner <name> <seconds> <code page> <locale> [NAME=VALUE...] -- <program> [arguments...]\n");
+    std::fprintf(stderr,
+                 "usage: kit_runner <name> <seconds> <code page> <locale> [NAME=VALUE...] -- "
+                 "<program> [arguments...]\n");
     return kFailed;
   }
   run.name = argv[at++];
@@ -274,7 +284,8 @@ int wmain(int argc, wchar_t** argv) {
   for (; at < argc && std::wstring(argv[at]) != L"--"; ++at) {
     const std::wstring pair = argv[at];
     const std::size_t equals = pair.find(L'=');
-    run.environment.emplace_back(pair.substr(0, equals), equals == std::wstring::npos ? L"" : pair.substr(equals + 1));
+    run.environment.emplace_back(pair.substr(0, equals),
+                                 equals == std::wstring::npos ? L"" : pair.substr(equals + 1));
   }
   if (++at >= argc) return kFailed;
   run.program = FullPath(argv[at++]);

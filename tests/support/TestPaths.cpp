@@ -1,6 +1,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
