@@ -30,6 +30,11 @@ if(CMAKE_CROSSCOMPILING)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS session)
 endif()
 
+# A test program none of whose tests passed, every one skipped (GTEST_SKIP:
+# what it needs is missing here), is reported as skipped, not as passed; the
+# Windows test kit's runner reads its output the same way (tests/kit).
+set(ROZAZIDI_ALL_SKIPPED "\\[  PASSED  \\] 0 tests\\.")
+
 # rozazidi_add_test(NAME SOURCES src... LIBS lib... LABELS label...)
 # One test executable NAME (named <area>_tests) and its ctest entry. Each links
 # GoogleTest and the shared test helpers (tests/support: rozazidi_test_support);
@@ -49,7 +54,7 @@ function(rozazidi_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ROZAZIDI_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    LABELS "${T_LABELS}")
+    LABELS "${T_LABELS}" SKIP_REGULAR_EXPRESSION "${ROZAZIDI_ALL_SKIPPED}")
   if(CMAKE_CROSSCOMPILING)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()
@@ -67,6 +72,7 @@ function(rozazidi_add_code_page_runs name executable)
     set(environment "ROZAZIDI_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
         "ROZAZIDI_LOCALE=${locale}.UTF-8" "ROZAZIDI_ANSI_CODE_PAGE=${number}")
     set_tests_properties(${name}_cp${number} PROPERTIES
-      LABELS wine ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_session)
+      LABELS wine ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_session
+      SKIP_REGULAR_EXPRESSION "${ROZAZIDI_ALL_SKIPPED}")
   endforeach()
 endfunction()

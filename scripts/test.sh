@@ -2,8 +2,9 @@
 # Sets up the machine and runs every test: the native suite (sanitizers, fault
 # tests), the fuzz targets (clang), then the Windows suite under Wine, whose ctest
 # fixture starts a virtual display and a Wine prefix of its own and stops them
-# afterwards. Every suite always runs; the exit status says whether everything
-# passed.
+# afterwards, and last the Windows test kit run by Wine's cmd, which must pass
+# the same programs (scripts/test-kit.sh). Every suite always runs; the exit
+# status says whether everything passed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs="${ROZAZIDI_JOBS:-$(nproc)}"  # build and test jobs
@@ -32,6 +33,11 @@ cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 # The fixture stops the session; this covers a ctest that is interrupted.
 trap 'scripts/wine-session.sh stop' EXIT
-ctest --preset windows -j "${ROZAZIDI_WINE_JOBS:-4}" || status=1
+rm -f build/windows/ctest-windows.xml  # the kit is compared with this run's results
+ctest --preset windows -j "${ROZAZIDI_WINE_JOBS:-4}" --output-junit "$PWD/build/windows/ctest-windows.xml" || status=1
+
+# The same programs from the Windows test kit, as a Windows user runs them.
+echo "== Windows test kit under Wine's cmd"
+scripts/test-kit.sh || status=1
 
 exit "$status"

@@ -10,9 +10,8 @@ namespace e2e {
 
 enum class Client { Present, Missing };
 
-// The program each client folder gets a copy of: the build's own, or the one
-// unpacked from the download. Each test executable defines it
-// (ProgramUnderTest_win.cpp, from its ROZAZIDI_E2E_PROGRAM).
+// The program each client folder gets a copy of, UTF-8: the build's own, or the
+// one unpacked from the download (ProgramUnderTest_win.cpp: ROZAZIDI_E2E_PROGRAM).
 extern const char* const kProgramUnderTest;
 
 // How a holder keeps vrelk.ini open: letting others read it, as a program holding

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/WideText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 namespace e2e {
 
@@ -59,8 +61,8 @@ std::wstring HostPath(std::string_view unixPath) {
 }
 
 std::string Fixture(std::string_view name) {
-  const char* data = std::getenv("ROZAZIDI_TEST_DATA");
-  const std::wstring file = HostPath(std::string(data ? data : "") + "/e2e/" + std::string(name));
+  const std::wstring file =
+      HostPath(test_support::ProgramPath(test_support::TestDataFolder() / "e2e" / std::string(name)));
   bool found = false;
   std::string bytes = ReadAll(file, &found);
   EXPECT_TRUE(found) << "missing fixture " << name;

@@ -11,6 +11,7 @@
 #include <future>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,8 +235,9 @@ TEST(Recovery, OldBytesOfAFileRemovedSinceAreKept) {
 // Something that is not ours, made under a name of ours by a row.
 struct Stranger {
   const char* name;
-  // False when it cannot be made here (the row is then skipped).
-  std::function<bool(const fs::path& at, const fs::path& outside)> make;
+  // False when it cannot be made here; notPermitted then says whether the system
+  // lets this user make no such thing (the row is then skipped, not failed).
+  std::function<bool(const fs::path& at, const fs::path& outside, std::string* notPermitted)> make;
   // It and what it points to, as they were.
   std::function<void(const fs::path& at, const fs::path& outside)> expectAsItWas;
   bool onlyAtTheRollbackName;
@@ -243,9 +245,9 @@ struct Stranger {
 
 const std::string kPrecious = "[precious]\r\nkeep=me\r\n";
 
-bool LinkToFileOutside(const fs::path& at, const fs::path& outside) {
+bool LinkToFileOutside(const fs::path& at, const fs::path& outside, std::string* notPermitted) {
   PutFile(outside / "target.ini", kPrecious);
-  return test_support::MakeSymbolicLink(outside / "target.ini", at);
+  return test_support::MakeSymbolicLink(outside / "target.ini", at, notPermitted);
 }
 
 void ExpectLinkToFileOutside(const fs::path& at, const fs::path& outside) {
@@ -253,10 +255,10 @@ void ExpectLinkToFileOutside(const fs::path& at, const fs::path& outside) {
   EXPECT_EQ(TakeFile(at), kPrecious) << "the link is gone";
 }
 
-bool LinkToFolderOutside(const fs::path& at, const fs::path& outside) {
+bool LinkToFolderOutside(const fs::path& at, const fs::path& outside, std::string* notPermitted) {
   fs::create_directory(outside / "folder");
   PutFile(outside / "folder" / "inner.ini", kPrecious);
-  return test_support::MakeSymbolicLink(outside / "folder", at);
+  return test_support::MakeSymbolicLink(outside / "folder", at, notPermitted);
 }
 
 void ExpectLinkToFolderOutside(const fs::path& at, const fs::path& outside) {
@@ -264,7 +266,7 @@ void ExpectLinkToFolderOutside(const fs::path& at, const fs::path& outside) {
   EXPECT_EQ(TakeFile(at / "inner.ini"), kPrecious) << "the link is gone";
 }
 
-bool Folder(const fs::path& at, const fs::path&) {
+bool Folder(const fs::path& at, const fs::path&, std::string*) {
   fs::create_directory(at);
   PutFile(at / "inner.ini", kPrecious);
   return true;
@@ -275,7 +277,7 @@ void ExpectFolder(const fs::path& at, const fs::path&) {
   EXPECT_EQ(TakeFile(at / "inner.ini"), kPrecious);
 }
 
-bool UsersOwnFile(const fs::path& at, const fs::path&) {
+bool UsersOwnFile(const fs::path& at, const fs::path&, std::string*) {
   PutFile(at, kPrecious);
   return true;
 }
@@ -283,7 +285,9 @@ bool UsersOwnFile(const fs::path& at, const fs::path&) {
 void ExpectUsersOwnFile(const fs::path& at, const fs::path&) { EXPECT_EQ(TakeFile(at), kPrecious); }
 
 // A start, a save, a save in place, another start: what is not ours stays
-// as it is; a save that needs the name it holds fails, naming it.
+// as it is; a save that needs the name it holds fails, naming it. What this
+// user may not make here (a link without the right to make one) is skipped,
+// and the test with it, once every other row has run.
 TEST(NamesOfOurs, WhatIsNotOursIsNeverFollowedNorDeleted) {
   const Stranger strangers[] = {
       {"a symbolic link to a file outside the folder", LinkToFileOutside, ExpectLinkToFileOutside,
@@ -300,6 +304,7 @@ TEST(NamesOfOurs, WhatIsNotOursIsNeverFollowedNorDeleted) {
       platform::temp_name::MakeBackup("vrelk.ini", 0x0badc0de),
       platform::temp_name::MakeRollbackStaging("vrelk.ini", 0x0badc0de),
   };
+  std::set<std::string> notMade;
   for (const auto& stranger : strangers) {
     for (const std::string& name : names) {
       if (stranger.onlyAtTheRollbackName && name != rollback) continue;
@@ -312,8 +317,13 @@ TEST(NamesOfOurs, WhatIsNotOursIsNeverFollowedNorDeleted) {
       const fs::path file = client / "vrelk.ini";
       const fs::path at = client / name;
       PutFile(file, kOld);
-      if (!stranger.make(at, outside)) {
-        ADD_FAILURE() << "cannot be made here";
+      std::string notPermitted;
+      if (!stranger.make(at, outside, &notPermitted)) {
+        if (notPermitted.empty()) {
+          ADD_FAILURE() << "cannot be made here";
+        } else {
+          notMade.insert(std::string(stranger.name) + ": " + notPermitted);
+        }
         continue;
       }
       const platform::ProfileFile first = platform::ProfileFile::Load(ProgramPath(file));
@@ -335,6 +345,11 @@ TEST(NamesOfOurs, WhatIsNotOursIsNeverFollowedNorDeleted) {
       EXPECT_TRUE(again.keptCopies().empty());
       stranger.expectAsItWas(at, outside);
     }
+  }
+  if (!notMade.empty()) {
+    std::string rows;
+    for (const std::string& row : notMade) rows += (rows.empty() ? "" : "; ") + row;
+    GTEST_SKIP() << "not made here, so not tried: " << rows;
   }
 }
 

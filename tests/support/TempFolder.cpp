@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/TestPaths.h"
+
 namespace test_support {
 
 TempFolder::TempFolder() {
@@ -51,9 +53,7 @@ std::string TakeFile(const std::filesystem::path& path) {
 }
 
 std::string TestData(const std::string& relativePath) {
-  const char* root = std::getenv("ROZAZIDI_TEST_DATA");
-  if (root == nullptr) throw std::runtime_error("ROZAZIDI_TEST_DATA is not set");
-  const std::filesystem::path path = std::filesystem::path(root) / relativePath;
+  const std::filesystem::path path = TestDataFolder() / relativePath;
   if (!std::filesystem::exists(path)) throw std::runtime_error("missing test data " + path.string());
   return TakeFile(path);
 }

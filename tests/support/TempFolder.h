@@ -28,7 +28,7 @@ std::string ProgramPath(const std::filesystem::path& path);
 
 void PutFile(const std::filesystem::path& path, const std::string& bytes);
 std::string TakeFile(const std::filesystem::path& path);  // empty when missing
-// A file of the test data folder (tests/data, given by ROZAZIDI_TEST_DATA).
+// A file of the test data folder (tests/data: TestDataFolder()).
 std::string TestData(const std::string& relativePath);
 
 }  // namespace test_support

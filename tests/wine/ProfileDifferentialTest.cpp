@@ -23,6 +23,7 @@
 #include "platform/text/AnsiCodePage.h"
 #include "tests/support/SystemProfile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/UntouchedLines.h"
 
 namespace {
@@ -179,10 +180,9 @@ TEST(ProfileDifferential, RunsUnderTheExpectedCodePage) {
 }
 
 TEST(ProfileDifferential, FixturesAgreeWithTheSystem) {
-  const char* root = std::getenv("ROZAZIDI_TEST_DATA");
-  ASSERT_NE(root, nullptr);
   std::vector<fs::path> fixtures;
-  for (const auto& entry : fs::directory_iterator(fs::path(root) / "platform" / "differential")) {
+  for (const auto& entry :
+       fs::directory_iterator(test_support::TestDataFolder() / "platform" / "differential")) {
     fixtures.push_back(entry.path());
   }
   ASSERT_FALSE(fixtures.empty());
