@@ -18,6 +18,10 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// What every start-up notice says of the window and of writing.
+constexpr std::string_view kBeginnerValuesShown = "画面には、初めての人向けの値が出てるにゅ。";
+constexpr std::string_view kNoWriteUntilRestart = "このプログラムを起動し直すまで、書き込みはできないにゅ。";
+
 // At least the given number of digits, padded with zeros; never cut.
 std::string Padded(int number, std::size_t digits) {
   std::string text = std::to_string(number);
@@ -47,6 +51,13 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
   switch (cause) {
     case FailureCause::UnreadableAtStart:
       return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
+    case FailureCause::RollbackUnreadableAtStart:
+      return "起動したときに、控えのファイルが読めなかったにゅ。";
+    case FailureCause::BusyAtStart:
+      return "起動したとき、このプログラムがもうひとつ使ってたにゅ。";
+    case FailureCause::AppearedSinceStart:
+      return "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
+             "画面に出ていない中身だから、上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -86,6 +97,16 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
     case FailureCause::UnreadableAtStart:
+      return "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
+             "このプログラムを起動し直すにゅ。";
+    case FailureCause::RollbackUnreadableAtStart:
+      return "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
+             "このプログラムを起動し直すにゅ。";
+    case FailureCause::BusyAtStart:
+      return "もうひとつのほうを終わらせてから、\r\n"
+             "このプログラムを起動し直すにゅ。";
+    case FailureCause::AppearedSinceStart:
+      return "このプログラムを起動し直すと、その中身が出るにゅ。";
     case FailureCause::Unreadable:
       return "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -127,9 +148,22 @@ std::string WriteFailed(const std::string& iniFilePath, const config::Status& fa
 }
 
 std::string UnreadableAtStart(const std::string& iniFilePath) {
-  return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, "画面には、初めての人向けの値が出てるにゅ。",
-                "このプログラムを起動し直すまで、書き込みはできないにゅ。",
-                "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。"});
+  return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, kBeginnerValuesShown, kNoWriteUntilRestart,
+                "vrelk.iniを使っているプログラムを終わらせてから、", "起動し直すにゅ。"});
+}
+
+std::string RollbackUnreadableAtStart(const std::string& copyPath) {
+  return Lines({"このプログラムの控えのファイルが読めなかったにゅ。", copyPath,
+                "前に書き込みが途中で止まったときに残ったものにゅ。", kBeginnerValuesShown,
+                kNoWriteUntilRestart, "この控えは消さずに、ほかのプログラムを終わらせてから、",
+                "起動し直すにゅ。"});
+}
+
+std::string BusyAtStart(const std::string& iniFilePath) {
+  return Lines({"このプログラムがもうひとつ動いていて、", "vrelk.iniを使ったままにゅ。", iniFilePath,
+                kBeginnerValuesShown, kNoWriteUntilRestart,
+                "ほかのユーザーの画面で動いているかもしれないにゅ。",
+                "そちらを終わらせてから、起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {

@@ -567,7 +567,7 @@ Status RecoverFrom(const std::string& target, const std::string& folder, const s
   // The lock, then a check that the locked file is still the one under the
   // name: a save may have taken the name between the open and the lock.
   if (!LockNow(copy.fd()) || !StillUnderItsName(copy.fd(), rollback)) {
-    return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    return Status::Failed(FailureCause::InUse, "another save of the file is under way", rollback);
   }
   struct stat info {};
   fstat(copy.fd(), &info);
@@ -842,7 +842,7 @@ class FolderLock : public FileTurn::Lock {
 
 }  // namespace
 
-Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+Status FileTurn::Take(const std::string& path, FileTurn& turn, int waitMilliseconds) {
   turn.lock_.reset();
   std::string target;
   if (!TargetOf(path, target).ok()) return Status::Ok();  // the read or save will say why
@@ -860,7 +860,7 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
     if (errno == EINTR) continue;
     // A file system without locks (ENOLCK): nothing to take turns with.
     if (errno != EWOULDBLOCK) return Status::Ok();
-    if (waited >= kTurnWaitMilliseconds) break;
+    if (waited >= waitMilliseconds) break;
     SleepMilliseconds(kStepMilliseconds);
   }
   return Status::Failed(FailureCause::InUse, "another copy of the program keeps saving the file");

@@ -763,8 +763,10 @@ Status RecoverFrom(const std::wstring& target, const std::wstring& folder,
     // Nothing there, or something not ours (a folder, a link): left alone.
     if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
       return Status::Ok();
-    if (error == ERROR_SHARING_VIOLATION)
-      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    if (error == ERROR_SHARING_VIOLATION) {
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way",
+                            win::Narrow(rollback));
+    }
     Status failure = Failed(FailureCause::RollbackUnreadable,
                             "cannot open the rollback copy of an interrupted save", error);
     failure.file = win::Narrow(rollback);
@@ -1018,14 +1020,14 @@ HANDLE OpenTurnMutex(const std::wstring& name) {
 
 }  // namespace
 
-Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+Status FileTurn::Take(const std::string& path, FileTurn& turn, int waitMilliseconds) {
   turn.lock_.reset();
   HANDLE mutex = OpenTurnMutex(TurnName(path));
   if (mutex == nullptr)
     return Failed(FailureCause::Other, "cannot take the turn at the file", GetLastError());
   // An abandoned mutex is a copy that died during its turn: recovery, which
   // comes first in every turn, undoes what it left.
-  const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(kTurnWaitMilliseconds));
+  const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(waitMilliseconds));
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     turn.lock_ = std::make_unique<MutexLock>(mutex);
     return Status::Ok();

@@ -202,12 +202,12 @@ class LookupFindingEverything : public platform::DirectoryLookup {
   std::string Dir(const std::string&) const override { return "vrelk.ini"; }
 };
 
-// Both kinds of write refused as unreadable at start, the file left as it is.
-void ExpectEveryWriteRefused(clsVrelkConf& conf, const ClientFolder& client,
-                             const std::string& before) {
+// Both kinds of write refused for the start's cause, the file left as it is.
+void ExpectEveryWriteRefused(clsVrelkConf& conf, const ClientFolder& client, const std::string& before,
+                             platform::FailureCause cause = platform::FailureCause::UnreadableAtStart) {
   for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
     const platform::Status report = conf.WriteIniSettings(mode);
-    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
+    EXPECT_EQ(report.cause, cause);
     EXPECT_EQ(client.Ini(), before);
   }
 }
@@ -226,8 +226,7 @@ TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
 
 // A start-up load that recovery could not run for (a rollback copy of ours
 // that another save holds, as a copy of an older program without turns would)
-// is unreadable at start like any other: every later write is refused, also
-// once the copy is let go.
+// names that copy: every later write is refused, also once the copy is let go.
 TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
   ClientFolder client;
   const std::string before = TestData("config/typical.ini");
@@ -240,10 +239,11 @@ TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
     ASSERT_TRUE(holder.held());
     conf = client.Make();
   }
-  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::UnreadableAtStart);
+  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::RollbackUnreadableAtStart);
+  EXPECT_EQ(conf->LoadStatus().file, (client.folder() / rollback).string());
   EXPECT_FALSE(conf->LoadStatus().detail.empty());
   conf->SetId("new@example.jp");
-  ExpectEveryWriteRefused(*conf, client, before);
+  ExpectEveryWriteRefused(*conf, client, before, platform::FailureCause::RollbackUnreadableAtStart);
 }
 
 // The file was read at start and is gone at the write (another program

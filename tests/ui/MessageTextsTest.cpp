@@ -97,7 +97,7 @@ std::vector<BoxRow> Rows() {
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
        "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
+       "vrelk.iniを使っているプログラムを終わらせてから、\r\n起動し直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"read-only file",
        [](Program& p) {
@@ -142,7 +142,21 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
        "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {FailureCause::RollbackUnreadableAtStart, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
+       "起動したときに、控えのファイルが読めなかったにゅ。\r\n"
+       "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {FailureCause::BusyAtStart, "",
+       "起動したとき、このプログラムがもうひとつ使ってたにゅ。\r\n"
+       "もうひとつのほうを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {FailureCause::AppearedSinceStart, "",
+       "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
+       "画面に出ていない中身だから、上書きしないでおいたにゅ。\r\n"
+       "このプログラムを起動し直すと、その中身が出るにゅ。"},
       {FailureCause::Unreadable, "",
        "ファイルが読めなくなってるにゅ。\r\n"
        "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
@@ -198,6 +212,37 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
                                         platform::Status::Failed(row.cause, "the system's words", row.file)),
               head + row.text);
   }
+}
+
+// The notices of a start that could not read the file, each naming its cause
+// and the file concerned, with the path on a line of its own.
+TEST(MessageTexts, EachStartupNoticeNamesItsCauseAndItsFile) {
+  EXPECT_EQ(ui::messages::kRollbackUnreadableAtStartTitle, "控えのファイルが読めなかったにゅ");
+  EXPECT_EQ(ui::messages::RollbackUnreadableAtStart("C:\\vrelk\\vrelk.ini.rozazidi-rollback"),
+            "このプログラムの控えのファイルが読めなかったにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+            "前に書き込みが途中で止まったときに残ったものにゅ。\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+            "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
+            "起動し直すにゅ。");
+  EXPECT_EQ(ui::messages::kBusyAtStartTitle, "このプログラムがもうひとつ動いてるにゅ");
+  EXPECT_EQ(ui::messages::BusyAtStart("C:\\vrelk\\vrelk.ini"),
+            "このプログラムがもうひとつ動いていて、\r\n"
+            "vrelk.iniを使ったままにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+            "ほかのユーザーの画面で動いているかもしれないにゅ。\r\n"
+            "そちらを終わらせてから、起動し直すにゅ。");
+  EXPECT_EQ(ui::messages::kUnreadableAtStartTitle, "vrelk.iniが読めなかったにゅ");
+  EXPECT_EQ(ui::messages::UnreadableAtStart("C:\\vrelk\\vrelk.ini"),
+            "vrelk.iniが読めなかったにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+            "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
+            "起動し直すにゅ。");
 }
 
 TEST(MessageTexts, CopiesKeptByRecoveryAreNamedOneALine) {

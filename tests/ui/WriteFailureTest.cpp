@@ -30,6 +30,11 @@ struct ReasonRow {
 // The whole messages, advice included, are in MessageTextsTest.
 const ReasonRow kReasons[] = {
     {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
+    {FailureCause::RollbackUnreadableAtStart, "起動したときに、控えのファイルが読めなかったにゅ。"},
+    {FailureCause::BusyAtStart, "起動したとき、このプログラムがもうひとつ使ってたにゅ。"},
+    {FailureCause::AppearedSinceStart,
+     "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
+     "画面に出ていない中身だから、上書きしないでおいたにゅ。"},
     {FailureCause::Unreadable, "ファイルが読めなくなってるにゅ。"},
     {FailureCause::RollbackUnreadable, "書き込みの途中で取っておいた控えのファイルが読めないにゅ。"},
     {FailureCause::ReadOnly, "ファイルが読み取り専用になってるにゅ。"},
@@ -70,14 +75,14 @@ TEST(WriteFailure, EachCauseIsNamedOnTheLineAfterThePathAndAdvisedOnTheLast) {
   std::vector<std::string> reasons, advice;
   for (const ReasonRow& row : kReasons) {
     SCOPED_TRACE(row.line);
-    const std::vector<std::string> lines = LinesOf(messages::WriteFailed(path, platform::Status::Failed(row.cause)));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], kFirstLine);
-    EXPECT_EQ(lines[1], path);
-    EXPECT_EQ(lines[2], row.line);
-    EXPECT_EQ(lines[3].substr(lines[3].size() - std::string("にゅ。").size()), "にゅ。");
-    reasons.push_back(lines[2]);
-    advice.push_back(lines[3]);
+    const std::string text = messages::WriteFailed(path, platform::Status::Failed(row.cause));
+    const std::string head = std::string(kFirstLine) + "\r\n" + path + "\r\n" + row.line + "\r\n";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    const std::string rest = text.substr(head.size());
+    ASSERT_GE(rest.size(), std::string("にゅ。").size());
+    EXPECT_EQ(rest.substr(rest.size() - std::string("にゅ。").size()), "にゅ。");
+    reasons.push_back(row.line);
+    advice.push_back(rest);
   }
   std::sort(reasons.begin(), reasons.end());
   EXPECT_EQ(std::adjacent_find(reasons.begin(), reasons.end()), reasons.end()) << "two causes read alike";
@@ -102,7 +107,8 @@ TEST(WriteFailure, AFileTheFailureNamesIsShownBeforeTheAdvice) {
 void ExpectFailureNaming(const Program& p, std::initializer_list<FailureCause> causes) {
   const std::vector<std::string> shown = LinesOf(p.LastBoxText());
   for (FailureCause cause : causes) {
-    if (shown.size() >= 4 && shown[0] == kFirstLine && shown[1] == p.IniPath() && shown[2] == ReasonOf(cause))
+    if (shown.size() >= 4 && shown[0] == kFirstLine && shown[1] == p.IniPath() &&
+        shown[2] == LinesOf(ReasonOf(cause))[0])
       return;
   }
   ADD_FAILURE() << "the failure message names none of the expected causes:\n" << p.LastBoxText();
