@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/status/Failure.h"
+#include "tests/support/CutShortSave.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -127,6 +128,41 @@ TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   ExpectFailureNaming(p, {FailureCause::UnreadableAtStart});
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.Ini(), before);
+}
+
+// No file at start; another program makes one while the window is open: the
+// write is refused with its own cause, and their file stays as it is.
+TEST(WriteFailure, AFileThatAppearedSinceStartIsNamedAndNotWrittenOver) {
+  Program p;
+  p.Start();
+  const std::string theirs = TestData(kTypical);
+  p.PutIni(theirs);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
+  p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
+  ExpectFailureNaming(p, {FailureCause::AppearedSinceStart});
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_EQ(p.Ini(), theirs);
+}
+
+// Another copy's save cut short after this start, then the file rewritten by
+// another program: the write's recovery keeps the old bytes, and the user is
+// told where, after the write's own message.
+TEST(WriteFailure, ACopyTheWritesRecoveryKeepsIsToldAfterItsMessage) {
+  Program p;
+  const std::string old = "[parameters]\r\nid=old@example.jp\r\n";
+  p.PutIni(old);
+  p.Start();
+  ASSERT_TRUE(test_support::SaveCutShortInPlace(p.folder() / "vrelk.ini"));
+  p.PutIni("[parameters]\r\nid=since@example.jp\r\n");
+  p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), BoxStyle::Information);
+  p.toolkit().ExpectBoxOfAnyText(std::string(messages::kKeptCopiesTitle), BoxStyle::Information);
+  p.Play({input::Click("cmdMain", 0)});
+  ASSERT_EQ(p.toolkit().boxes().size(), 2u);
+  ASSERT_EQ(gobjConf->KeptBySave().size(), 1u);
+  const std::string kept = gobjConf->KeptBySave()[0];
+  EXPECT_EQ(p.toolkit().boxes()[1].text, messages::KeptCopies({kept}));
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), old);
+  EXPECT_TRUE(p.ended());
 }
 
 TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {
