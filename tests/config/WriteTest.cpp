@@ -10,6 +10,7 @@
 #include "platform/files/TempFileName.h"
 #include "tests/config/ConfigTestSupport.h"
 #include "tests/support/CutShortSave.h"
+#include "tests/support/TurnKeptElsewhere.h"
 #include "tests/support/HeldLikeASave.h"
 
 namespace {
@@ -257,8 +258,8 @@ TEST(WriteIniSettings, AStartBehindACopyKeepingItsTurnIsNeverWrittenOverLater) {
   client.PutIni(before);
   std::unique_ptr<clsVrelkConf> conf;
   {
-    platform::FileTurn stuck;
-    ASSERT_TRUE(platform::FileTurn::Take(client.folder().programPath() + "\\vrelk.ini", stuck).ok());
+    test_support::TurnKeptElsewhere stuck(client.folder().programPath() + "\\vrelk.ini");
+    ASSERT_TRUE(stuck.taken());
     conf = client.Make();
   }
   EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::BusyAtStart);

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/files/FileStore.h"
 #include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
@@ -72,9 +74,49 @@ void GiveTheRollbackNameBack(ClientFolder& f) {
   EXPECT_TRUE(DeleteFileW((f.path() + L"second-name.ini").c_str()));
 }
 
+// A rollback copy of ours beside the file, held open as a running save holds
+// it (others may read it, none may take it): recovery cannot look at it.
+class RollbackHeld {
+ public:
+  void Hold(const ClientFolder& folder) {
+    const std::wstring path = folder.path() + L"vrelk.ini.rozazidi-rollback";
+    handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(handle_, "not whole", 9, &written, nullptr));
+  }
+  void LetGo() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  ~RollbackHeld() { LetGo(); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// vrelk.ini made anew by another program, as the fixture was.
+void PutTheFixtureBack(ClientFolder& f) {
+  const std::string bytes = Fixture("permanent-rc5-first.ini");
+  HANDLE file = CreateFileW(f.ini().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(file);
+}
+
 TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
   const auto nothing = [](ClientFolder&) {};
   FolderMovedAway* moved = nullptr;  // of the row that runs
+  // Another copy of the program keeping its turn at the file through the start.
+  std::unique_ptr<platform::FileTurn> stuck;
+  const auto keepTheTurn = [&](ClientFolder& f) {
+    stuck = std::make_unique<platform::FileTurn>();
+    EXPECT_TRUE(platform::FileTurn::Take(Narrow(f.ini()), *stuck).ok());
+  };
+  const auto letTheTurnGo = [&](ClientFolder&) { stuck.reset(); };
+  RollbackHeld rollback;
   const Row rows[] = {
       {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
        [](ClientFolder& f) { f.SetIniReadOnly(false); }, "", "",
@@ -88,9 +130,37 @@ TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
        "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、起動し直すにゅ。",
+       "vrelk.iniを使っているプログラムを終わらせてから、\r\n起動し直すにゅ。",
        "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {"rollback-held-at-start", [&](ClientFolder& f) { rollback.Hold(f); },
+       [&](ClientFolder&) { rollback.LetGo(); },
+       [](ClientFolder& f) { EXPECT_TRUE(DeleteFileW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str())); },
+       "控えのファイルが読めなかったにゅ",
+       "このプログラムの控えのファイルが読めなかったにゅ。\r\n{folder}vrelk.ini.rozazidi-rollback\r\n"
+       "前に書き込みが途中で止まったときに残ったものにゅ。\r\n"
+       "画面には、初めての人向けの値が出てるにゅ。\r\n"
+       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n起動し直すにゅ。",
+       "起動したときに、控えのファイルが読めなかったにゅ。\r\n"
+       "{folder}vrelk.ini.rozazidi-rollback\r\n"
+       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {"busy-at-start", keepTheTurn, letTheTurnGo, nothing, "このプログラムがもうひとつ動いてるにゅ",
+       "このプログラムがもうひとつ動いていて、\r\nvrelk.iniを使ったままにゅ。\r\n{ini}\r\n"
+       "画面には、初めての人向けの値が出てるにゅ。\r\n"
+       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
+       "ほかのユーザーの画面で動いているかもしれないにゅ。\r\n"
+       "そちらを終わらせてから、起動し直すにゅ。",
+       "起動したとき、このプログラムがもうひとつ使ってたにゅ。\r\n"
+       "もうひとつのほうを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {"appeared-since-start", [](ClientFolder& f) { EXPECT_TRUE(DeleteFileW(f.ini().c_str())); },
+       PutTheFixtureBack, nothing, "", "",
+       "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
+       "画面に出ていない中身だから、上書きしないでおいたにゅ。\r\n"
+       "このプログラムを起動し直すと、その中身が出るにゅ。"},
       {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
        "", "",
        "フォルダが見つからないにゅ。\r\n"

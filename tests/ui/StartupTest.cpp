@@ -9,6 +9,7 @@
 #include "tests/support/CutShortSave.h"
 #include "tests/support/FileBackAfterALook.h"
 #include "tests/support/HeldLikeASave.h"
+#include "tests/support/TurnKeptElsewhere.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -157,8 +158,8 @@ TEST(Startup, EachNoticeNamesWhyTheFileWasNotRead) {
        [&](const Program& p) { return messages::RollbackUnreadableAtStart((p.folder() / rollback).string()); }},
       {"another copy keeping its turn", true,
        [](Program& p) -> std::shared_ptr<void> {
-         auto stuck = std::make_shared<platform::FileTurn>();
-         EXPECT_TRUE(platform::FileTurn::Take(p.IniPath(), *stuck).ok());
+         auto stuck = std::make_shared<test_support::TurnKeptElsewhere>(p.IniPath());
+         EXPECT_TRUE(stuck->taken());
          return stuck;
        },
        messages::kBusyAtStartTitle, [](const Program& p) { return messages::BusyAtStart(p.IniPath()); }},
