@@ -88,10 +88,7 @@ void clsVrelkConf::GetIniSettings() {
   platform::FileTurn turn;
   const Status took = platform::FileTurn::Take(IniFilePath(), turn, kStartTurnWaitMilliseconds);
   if (!took.ok()) {
-    loadStatus_ = Status::Failed(took.cause == platform::FailureCause::InUse
-                                     ? platform::FailureCause::BusyAtStart
-                                     : platform::FailureCause::UnreadableAtStart,
-                                 took.detail);
+    loadStatus_ = TurnRefusedAtStart(took);
     TakeBeginnerDefaults();
     return;
   }

@@ -39,15 +39,12 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
   platform::Status recovered;
   {
     platform::FileTurn turn;
-    recovered = platform::FileTurn::Take(IniFilePath(), turn, kStartTurnWaitMilliseconds);
-    if (recovered.ok()) {
-      recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
-    } else if (recovered.cause == platform::FailureCause::InUse) {
-      // Another copy keeps the turn far longer than a save takes: it is
-      // stuck. The window shows soon all the same.
-      StartWithoutTheFile(platform::Status::Failed(platform::FailureCause::BusyAtStart, recovered.detail));
+    const platform::Status took = platform::FileTurn::Take(IniFilePath(), turn, kStartTurnWaitMilliseconds);
+    if (!took.ok()) {
+      StartWithoutTheFile(TurnRefusedAtStart(took));
       return;
     }
+    recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
   }
   // Nothing may be written over what a crash left, nor over the copy that
   // may hold the old file.
@@ -71,6 +68,15 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
     // Gone again by the time of the read: no file after all.
   }
   StartWithoutTheFile(platform::Status::Ok());
+}
+
+platform::Status clsVrelkConf::TurnRefusedAtStart(const platform::Status& took) {
+  // Another copy keeps the turn far longer than a save takes: it is stuck,
+  // and the window shows soon all the same.
+  return platform::Status::Failed(took.cause == platform::FailureCause::InUse
+                                      ? platform::FailureCause::BusyAtStart
+                                      : platform::FailureCause::UnreadableAtStart,
+                                  took.detail);
 }
 
 platform::Status clsVrelkConf::FailureAtStart(const platform::Status& failure) {

@@ -94,7 +94,9 @@ class clsVrelkConf {
   void TakeBeginnerDefaults();
   // The beginner values, ChangedBufSet set, and why the file was not read.
   void StartWithoutTheFile(platform::Status why);
-  // The start-up cause for a failure of the load.
+  // The start-up causes for a turn at the file not had in time, and for a
+  // failure of recovery or of the read.
+  static platform::Status TurnRefusedAtStart(const platform::Status& took);
   static platform::Status FailureAtStart(const platform::Status& failure);
 
   std::string id_;
