@@ -930,7 +930,9 @@ Status ReplaceFileAtomically(const std::string& path, const ContentSource& conte
   Status saved = FileTurn::Take(path, turn);
   if (!saved.ok()) return saved;
   const std::wstring target = TargetOf(path);
-  std::vector<std::string> kept;  // told of at the next start, by its load
+  // Kept visibly beside the file, and not named to anyone: a save whose user
+  // must be told goes through ProfileFile::Update, which hands them back.
+  std::vector<std::string> kept;
   saved = Recover(target, kept);
   Patience patience;
   if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);

@@ -30,7 +30,7 @@ class ProfileFile {
   // save that a crash cut short (RecoverInterruptedSave). A missing file loads
   // as empty (found() false) and is created by Save. loadStatus(): ok; InUse
   // when a holder shares no reading (no wait), when a rollback copy of ours
-  // is held or another copy keeps its turn past the wait; Unreadable (a
+  // is held (naming it) or another copy keeps its turn past the wait; Unreadable (a
   // folder, no permission); the causes of recovery. Leaves the disk as it was
   // but for what recovery puts back.
   static ProfileFile Load(const std::string& path);
