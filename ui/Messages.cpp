@@ -20,7 +20,7 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
 
 // What every start-up notice says of the window and of writing.
 constexpr std::string_view kBeginnerValuesShown = "画面には、初めての人向けの値が出てるにゅ。";
-constexpr std::string_view kNoWriteUntilRestart = "このプログラムを起動し直すまで、書き込みはできないにゅ。";
+constexpr std::string_view kNoWriteUntilRestart = "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。";
 
 // At least the given number of digits, padded with zeros; never cut.
 std::string Padded(int number, std::size_t digits) {
@@ -52,12 +52,15 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
     case FailureCause::UnreadableAtStart:
       return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
     case FailureCause::RollbackUnreadableAtStart:
-      return "起動したときに、控えのファイルが読めなかったにゅ。";
+      return "起動したときに、控えのファイルが\r\n"
+             "読めなかったにゅ。";
     case FailureCause::BusyAtStart:
-      return "起動したとき、このプログラムがもうひとつ使ってたにゅ。";
+      return "起動したとき、このプログラムが\r\n"
+             "もうひとつ使ってたにゅ。";
     case FailureCause::AppearedSinceStart:
-      return "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
-             "画面に出ていない中身だから、上書きしないでおいたにゅ。";
+      return "起動したときになかったvrelk.iniが、\r\n"
+             "今はあるにゅ。画面に出ていない中身だから、\r\n"
+             "上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -97,16 +100,19 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
     case FailureCause::UnreadableAtStart:
-      return "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
-             "このプログラムを起動し直すにゅ。";
+      return "vrelk.iniを使っているプログラムを\r\n"
+             "終わらせてから、このプログラムを\r\n"
+             "起動し直すにゅ。";
     case FailureCause::RollbackUnreadableAtStart:
-      return "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
-             "このプログラムを起動し直すにゅ。";
+      return "この控えは消さずに、ほかのプログラムを\r\n"
+             "終わらせてから、このプログラムを\r\n"
+             "起動し直すにゅ。";
     case FailureCause::BusyAtStart:
       return "もうひとつのほうを終わらせてから、\r\n"
              "このプログラムを起動し直すにゅ。";
     case FailureCause::AppearedSinceStart:
-      return "このプログラムを起動し直すと、その中身が出るにゅ。";
+      return "このプログラムを起動し直すと、\r\n"
+             "その中身が出るにゅ。";
     case FailureCause::Unreadable:
       return "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -149,29 +155,29 @@ std::string WriteFailed(const std::string& iniFilePath, const config::Status& fa
 
 std::string UnreadableAtStart(const std::string& iniFilePath) {
   return Lines({"vrelk.iniが読めなかったにゅ。", iniFilePath, kBeginnerValuesShown, kNoWriteUntilRestart,
-                "vrelk.iniを使っているプログラムを終わらせてから、", "起動し直すにゅ。"});
+                "vrelk.iniを使っているプログラムを", "終わらせてから、起動し直すにゅ。"});
 }
 
 std::string RollbackUnreadableAtStart(const std::string& copyPath) {
-  return Lines({"このプログラムの控えのファイルが読めなかったにゅ。", copyPath,
-                "前に書き込みが途中で止まったときに残ったものにゅ。", kBeginnerValuesShown,
-                kNoWriteUntilRestart, "この控えは消さずに、ほかのプログラムを終わらせてから、",
-                "起動し直すにゅ。"});
+  return Lines({"このプログラムの控えのファイルが、", "読めなかったにゅ。", copyPath,
+                "前に書き込みが途中で止まったときに", "残ったものにゅ。", kBeginnerValuesShown,
+                kNoWriteUntilRestart, "この控えは消さずに、ほかのプログラムを",
+                "終わらせてから、起動し直すにゅ。"});
 }
 
 std::string BusyAtStart(const std::string& iniFilePath) {
   return Lines({"このプログラムがもうひとつ動いていて、", "vrelk.iniを使ったままにゅ。", iniFilePath,
-                kBeginnerValuesShown, kNoWriteUntilRestart,
-                "ほかのユーザーの画面で動いているかもしれないにゅ。",
-                "そちらを終わらせてから、起動し直すにゅ。"});
+                kBeginnerValuesShown, kNoWriteUntilRestart, "ほかのユーザーの画面で",
+                "動いているかもしれないにゅ。", "そちらを終わらせてから、起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {
-  std::string text(
-      "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。");
+  std::string text =
+      Lines({"前に書き込みが途中で止まったときの", "古いvrelk.iniを、", "次の名前で取っておいたにゅ。"});
   for (const std::string& path : copyPaths) text += std::string(kNewLine) + path;
   return text + std::string(kNewLine) +
-         Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、取っておいたファイルは消してもいいにゅ。"});
+         Lines({"今のvrelk.iniは、そのままにしてあるにゅ。", "いらなければ、取っておいたファイルは",
+                "消してもいいにゅ。"});
 }
 
 std::string AboutText(int major, int minor, int revision) {

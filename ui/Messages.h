@@ -38,9 +38,9 @@ inline constexpr std::string_view kWriteFailedTitle = "書き込めなかった�
 // The file, why it could not be written, the file concerned when the failure
 // names one (a copy of ours, or what lies in the way), and the one thing to do.
 std::string WriteFailed(const std::string& iniFilePath, const config::Status& failure);
-// The line of that message that says why.
+// The line of that message that says why (two, where one would not fit).
 std::string_view WriteFailureReason(config::FailureCause cause);
-// Its last line: what to do about it.
+// Its last line: what to do about it (also broken in two at a phrase's end).
 std::string_view WriteFailureAdvice(config::FailureCause cause);
 
 // Start-up, before the window shows. In each case the window shows beginner

@@ -129,38 +129,42 @@ TEST(FailureMessages, EachCauseIsExplainedWithWhatToDo) {
       {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing, nothing,
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\n起動し直すにゅ。",
+       "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、起動し直すにゅ。",
        "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
-       "このプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
       {"rollback-held-at-start", [&](ClientFolder& f) { rollback.Hold(f); },
        [&](ClientFolder&) { rollback.LetGo(); },
        [](ClientFolder& f) { EXPECT_TRUE(DeleteFileW((f.path() + L"vrelk.ini.rozazidi-rollback").c_str())); },
        "控えのファイルが読めなかったにゅ",
-       "このプログラムの控えのファイルが読めなかったにゅ。\r\n{folder}vrelk.ini.rozazidi-rollback\r\n"
-       "前に書き込みが途中で止まったときに残ったものにゅ。\r\n"
+       "このプログラムの控えのファイルが、\r\n読めなかったにゅ。\r\n{folder}vrelk.ini.rozazidi-rollback\r\n"
+       "前に書き込みが途中で止まったときに\r\n残ったものにゅ。\r\n"
        "画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n起動し直すにゅ。",
-       "起動したときに、控えのファイルが読めなかったにゅ。\r\n"
+       "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
+       "この控えは消さずに、ほかのプログラムを\r\n終わらせてから、起動し直すにゅ。",
+       "起動したときに、控えのファイルが\r\n読めなかったにゅ。\r\n"
        "{folder}vrelk.ini.rozazidi-rollback\r\n"
-       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
-       "このプログラムを起動し直すにゅ。"},
+       "この控えは消さずに、ほかのプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
       {"busy-at-start", keepTheTurn, letTheTurnGo, nothing, "このプログラムがもうひとつ動いてるにゅ",
        "このプログラムがもうひとつ動いていて、\r\nvrelk.iniを使ったままにゅ。\r\n{ini}\r\n"
        "画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "ほかのユーザーの画面で動いているかもしれないにゅ。\r\n"
+       "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
+       "ほかのユーザーの画面で\r\n動いているかもしれないにゅ。\r\n"
        "そちらを終わらせてから、起動し直すにゅ。",
-       "起動したとき、このプログラムがもうひとつ使ってたにゅ。\r\n"
+       "起動したとき、このプログラムが\r\nもうひとつ使ってたにゅ。\r\n"
        "もうひとつのほうを終わらせてから、\r\n"
        "このプログラムを起動し直すにゅ。"},
       {"appeared-since-start", [](ClientFolder& f) { EXPECT_TRUE(DeleteFileW(f.ini().c_str())); },
        PutTheFixtureBack, nothing, "", "",
-       "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
-       "画面に出ていない中身だから、上書きしないでおいたにゅ。\r\n"
-       "このプログラムを起動し直すと、その中身が出るにゅ。"},
+       "起動したときになかったvrelk.iniが、\r\n"
+       "今はあるにゅ。画面に出ていない中身だから、\r\n"
+       "上書きしないでおいたにゅ。\r\n"
+       "このプログラムを起動し直すと、\r\n"
+       "その中身が出るにゅ。"},
       {"folder-missing", nothing, [&](ClientFolder&) { moved->Move(); }, [&](ClientFolder&) { moved->Back(); },
        "", "",
        "フォルダが見つからないにゅ。\r\n"

@@ -1,7 +1,15 @@
 // Start-up as the user sees it: the client check, the settings shown from the
-// file, and a second copy refused.
+// file, what a start that could not read the file says, and a second copy
+// refused.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files/FileStore.h"
+#include "platform/files/TempFileName.h"
+#include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
 #include "tests/e2e/Program.h"
@@ -54,6 +62,103 @@ TEST(Startup, ShowsTheSettingsOfTheFile) {
     else
       EXPECT_FALSE(folder.HasIni());
   }
+}
+
+// The whole of a small file; empty when it cannot be read.
+std::string BytesOf(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes(4096, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+// The one file of the folder whose name begins so; empty when there is none.
+std::wstring FileNamedLike(const std::wstring& folder, const std::wstring& start) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + start + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  FindClose(search);
+  return folder + found.cFileName;
+}
+
+// vrelk.ini torn by a save of ours cut short in place, its rollback copy
+// damaged (one byte short), and a backup of ours with other bytes: the start
+// says first that the copy could not be read, naming it, then where the
+// backup's bytes were kept; only then does the window show.
+TEST(Startup, CopiesKeptAreToldAfterTheNoticeThatTheCopyCouldNotBeRead) {
+  ClientFolder folder("permanent-rc5-first.ini");
+  ASSERT_TRUE(CreateHardLinkW((folder.path() + L"second-name.ini").c_str(), folder.ini().c_str(), nullptr));
+  struct Crash {};
+  int asked = 0;
+  try {
+    static_cast<void>(platform::ReplaceFileAtomically(
+        platform::win::Narrow(folder.ini()), [&](const platform::ByteSink& sink) {
+          sink("[parameters]\r\nid=half@written\r\n");
+          if (++asked == 2) throw Crash{};  // the first time fills the rollback copy, the second the file
+        }));
+    FAIL() << "the save was not cut short";
+  } catch (const Crash&) {
+  }
+  const std::wstring rollback = folder.path() + L"vrelk.ini.rozazidi-rollback";
+  HANDLE copy = CreateFileW(rollback.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(copy, INVALID_HANDLE_VALUE) << GetLastError();
+  LARGE_INTEGER size;
+  ASSERT_TRUE(GetFileSizeEx(copy, &size));
+  size.QuadPart -= 1;
+  EXPECT_TRUE(SetFilePointerEx(copy, size, nullptr, FILE_BEGIN) && SetEndOfFile(copy));
+  CloseHandle(copy);
+  const std::string backup = "[parameters]\r\nid=backed@example.jp\r\n";
+  const std::wstring backupPath =
+      folder.path() + platform::win::Widen(platform::temp_name::MakeBackup("vrelk.ini", 0x0badc0de));
+  HANDLE made = CreateFileW(backupPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(made, backup.data(), static_cast<DWORD>(backup.size()), &written, nullptr));
+  CloseHandle(made);
+
+  Program program(folder);
+  const std::string path = platform::win::Narrow(folder.path());
+  EXPECT_EQ(program.WaitBox("控えのファイルが読めなかったにゅ"),
+            "このプログラムの控えのファイルが、\r\n"
+            "読めなかったにゅ。\r\n" +
+                path +
+                "vrelk.ini.rozazidi-rollback\r\n"
+                "前に書き込みが途中で止まったときに\r\n"
+                "残ったものにゅ。\r\n"
+                "画面には、初めての人向けの値が出てるにゅ。\r\n"
+                "このプログラムを起動し直すまで、\r\n"
+                "書き込みはできないにゅ。\r\n"
+                "この控えは消さずに、ほかのプログラムを\r\n"
+                "終わらせてから、起動し直すにゅ。");
+  program.WaitIdle();
+  Program::Screenshot("notice-rollback-damaged");
+  program.AnswerBox(answer::kOk);
+  const std::string kept = program.WaitBox("古いvrelk.iniを取っておいたにゅ");
+  const std::wstring saved = FileNamedLike(folder.path(), L"vrelk.ini.rozazidi-saved-");
+  ASSERT_FALSE(saved.empty()) << "the backup's bytes are kept under a name of their own";
+  EXPECT_EQ(BytesOf(saved), backup);
+  EXPECT_EQ(kept,
+            "前に書き込みが途中で止まったときの\r\n"
+            "古いvrelk.iniを、\r\n"
+            "次の名前で取っておいたにゅ。\r\n" +
+                platform::win::Narrow(saved) +
+                "\r\n"
+                "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
+                "いらなければ、取っておいたファイルは\r\n"
+                "消してもいいにゅ。");
+  EXPECT_EQ(program.ShownWindow(kMainCaption), nullptr) << "the notices come before the window";
+  program.WaitIdle();
+  Program::Screenshot("notice-kept-copies");
+  program.AnswerBox(answer::kOk);
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  EXPECT_EQ(program.Text(kTxtId), "") << "the beginner values";
+  program.ClickCloseBox();
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(BytesOf(rollback).size(), static_cast<std::size_t>(size.QuadPart)) << "the damaged copy left as it is";
 }
 
 TEST(Startup, ASecondCopyEndsWithoutShowingAnything) {

@@ -41,8 +41,9 @@ constexpr const char* kRefusedByWindows =
     "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
 constexpr const char* kUnreadableAtStart =
     "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-    "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
-    "このプログラムを起動し直すにゅ。";
+    "vrelk.iniを使っているプログラムを\r\n"
+    "終わらせてから、このプログラムを\r\n"
+    "起動し直すにゅ。";
 
 // The failure message for the folder's vrelk.ini naming that cause.
 std::string WriteFailed(const ClientFolder& folder, const char* cause) {

@@ -96,8 +96,8 @@ std::vector<BoxRow> Rows() {
       {"vrelk.ini unreadable at start", [](Program& p) { p.PutUnreadableIni(); }, {},
        "vrelk.iniが読めなかったにゅ",
        "vrelk.iniが読めなかったにゅ。\r\n{ini}\r\n画面には、初めての人向けの値が出てるにゅ。\r\n"
-       "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\n起動し直すにゅ。",
+       "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。\r\n"
+       "vrelk.iniを使っているプログラムを\r\n終わらせてから、起動し直すにゅ。",
        kExclamation, BoxAnswer::Ok},
       {"read-only file",
        [](Program& p) {
@@ -142,21 +142,27 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
        "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
-       "このプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
       {FailureCause::RollbackUnreadableAtStart, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
-       "起動したときに、控えのファイルが読めなかったにゅ。\r\n"
+       "起動したときに、控えのファイルが\r\n"
+       "読めなかったにゅ。\r\n"
        "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
-       "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
-       "このプログラムを起動し直すにゅ。"},
+       "この控えは消さずに、ほかのプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
       {FailureCause::BusyAtStart, "",
-       "起動したとき、このプログラムがもうひとつ使ってたにゅ。\r\n"
+       "起動したとき、このプログラムが\r\n"
+       "もうひとつ使ってたにゅ。\r\n"
        "もうひとつのほうを終わらせてから、\r\n"
        "このプログラムを起動し直すにゅ。"},
       {FailureCause::AppearedSinceStart, "",
-       "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
-       "画面に出ていない中身だから、上書きしないでおいたにゅ。\r\n"
-       "このプログラムを起動し直すと、その中身が出るにゅ。"},
+       "起動したときになかったvrelk.iniが、\r\n"
+       "今はあるにゅ。画面に出ていない中身だから、\r\n"
+       "上書きしないでおいたにゅ。\r\n"
+       "このプログラムを起動し直すと、\r\n"
+       "その中身が出るにゅ。"},
       {FailureCause::Unreadable, "",
        "ファイルが読めなくなってるにゅ。\r\n"
        "vrelk.iniを使っているプログラムを終わらせてから、このプログラムを起動し直すにゅ。"},
@@ -219,40 +225,49 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
 TEST(MessageTexts, EachStartupNoticeNamesItsCauseAndItsFile) {
   EXPECT_EQ(ui::messages::kRollbackUnreadableAtStartTitle, "控えのファイルが読めなかったにゅ");
   EXPECT_EQ(ui::messages::RollbackUnreadableAtStart("C:\\vrelk\\vrelk.ini.rozazidi-rollback"),
-            "このプログラムの控えのファイルが読めなかったにゅ。\r\n"
+            "このプログラムの控えのファイルが、\r\n"
+            "読めなかったにゅ。\r\n"
             "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
-            "前に書き込みが途中で止まったときに残ったものにゅ。\r\n"
+            "前に書き込みが途中で止まったときに\r\n"
+            "残ったものにゅ。\r\n"
             "画面には、初めての人向けの値が出てるにゅ。\r\n"
-            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-            "この控えは消さずに、ほかのプログラムを終わらせてから、\r\n"
-            "起動し直すにゅ。");
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "この控えは消さずに、ほかのプログラムを\r\n"
+            "終わらせてから、起動し直すにゅ。");
   EXPECT_EQ(ui::messages::kBusyAtStartTitle, "このプログラムがもうひとつ動いてるにゅ");
   EXPECT_EQ(ui::messages::BusyAtStart("C:\\vrelk\\vrelk.ini"),
             "このプログラムがもうひとつ動いていて、\r\n"
             "vrelk.iniを使ったままにゅ。\r\n"
             "C:\\vrelk\\vrelk.ini\r\n"
             "画面には、初めての人向けの値が出てるにゅ。\r\n"
-            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-            "ほかのユーザーの画面で動いているかもしれないにゅ。\r\n"
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "ほかのユーザーの画面で\r\n"
+            "動いているかもしれないにゅ。\r\n"
             "そちらを終わらせてから、起動し直すにゅ。");
   EXPECT_EQ(ui::messages::kUnreadableAtStartTitle, "vrelk.iniが読めなかったにゅ");
   EXPECT_EQ(ui::messages::UnreadableAtStart("C:\\vrelk\\vrelk.ini"),
             "vrelk.iniが読めなかったにゅ。\r\n"
             "C:\\vrelk\\vrelk.ini\r\n"
             "画面には、初めての人向けの値が出てるにゅ。\r\n"
-            "このプログラムを起動し直すまで、書き込みはできないにゅ。\r\n"
-            "vrelk.iniを使っているプログラムを終わらせてから、\r\n"
-            "起動し直すにゅ。");
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "vrelk.iniを使っているプログラムを\r\n"
+            "終わらせてから、起動し直すにゅ。");
 }
 
 TEST(MessageTexts, CopiesKeptByRecoveryAreNamedOneALine) {
   EXPECT_EQ(ui::messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015",
                                       "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500"}),
-            "前に書き込みが途中で止まったときの古いvrelk.iniを、次の名前で取っておいたにゅ。\r\n"
+            "前に書き込みが途中で止まったときの\r\n"
+            "古いvrelk.iniを、\r\n"
+            "次の名前で取っておいたにゅ。\r\n"
             "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261224-093015\r\n"
             "C:\\vrelk\\vrelk.ini.rozazidi-saved-20261225-101500\r\n"
             "今のvrelk.iniは、そのままにしてあるにゅ。\r\n"
-            "いらなければ、取っておいたファイルは消してもいいにゅ。");
+            "いらなければ、取っておいたファイルは\r\n"
+            "消してもいいにゅ。");
   EXPECT_EQ(ui::messages::kKeptCopiesTitle, "古いvrelk.iniを取っておいたにゅ");
 }
 

@@ -31,11 +31,12 @@ struct ReasonRow {
 // The whole messages, advice included, are in MessageTextsTest.
 const ReasonRow kReasons[] = {
     {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
-    {FailureCause::RollbackUnreadableAtStart, "起動したときに、控えのファイルが読めなかったにゅ。"},
-    {FailureCause::BusyAtStart, "起動したとき、このプログラムがもうひとつ使ってたにゅ。"},
+    {FailureCause::RollbackUnreadableAtStart, "起動したときに、控えのファイルが\r\n読めなかったにゅ。"},
+    {FailureCause::BusyAtStart, "起動したとき、このプログラムが\r\nもうひとつ使ってたにゅ。"},
     {FailureCause::AppearedSinceStart,
-     "起動したときになかったvrelk.iniが、今はあるにゅ。\r\n"
-     "画面に出ていない中身だから、上書きしないでおいたにゅ。"},
+     "起動したときになかったvrelk.iniが、\r\n"
+     "今はあるにゅ。画面に出ていない中身だから、\r\n"
+     "上書きしないでおいたにゅ。"},
     {FailureCause::Unreadable, "ファイルが読めなくなってるにゅ。"},
     {FailureCause::RollbackUnreadable, "書き込みの途中で取っておいた控えのファイルが読めないにゅ。"},
     {FailureCause::ReadOnly, "ファイルが読み取り専用になってるにゅ。"},
