@@ -50,7 +50,7 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
   using config::FailureCause;
   switch (cause) {
     case FailureCause::UnreadableAtStart:
-      return "起動したときに読めなかったから、上書きしないでおいたにゅ。";
+      return "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。";
     case FailureCause::RollbackUnreadableAtStart:
       return "起動したときに、控えのファイルが\r\n"
              "読めなかったにゅ。";

@@ -40,7 +40,7 @@ constexpr const char* kRefusedByWindows =
     "Windowsに書き込みを断られたにゅ。\r\n"
     "Windowsを再起動してから、もう一度このプログラムで書き込むにゅ。";
 constexpr const char* kUnreadableAtStart =
-    "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
+    "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
     "vrelk.iniを使っているプログラムを\r\n"
     "終わらせてから、このプログラムを\r\n"
     "起動し直すにゅ。";

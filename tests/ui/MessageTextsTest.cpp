@@ -141,7 +141,7 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   const std::string head = "vrelk.iniに書き込めなかったにゅ。\r\nC:\\vrelk\\vrelk.ini\r\n";
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
-       "起動したときに読めなかったから、上書きしないでおいたにゅ。\r\n"
+       "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
        "vrelk.iniを使っているプログラムを\r\n"
        "終わらせてから、このプログラムを\r\n"
        "起動し直すにゅ。"},

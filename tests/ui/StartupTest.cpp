@@ -178,6 +178,13 @@ TEST(Startup, EachNoticeNamesWhyTheFileWasNotRead) {
     EXPECT_TRUE(p.form().shown());
     EXPECT_EQ(p.control("txtId").text(), "");
     EXPECT_EQ(p.SelectedOption("optNetwork", 2), 0) << "the beginner values";
+    // The write is refused; it speaks of not writing over a file only where
+    // there was one.
+    p.toolkit().ExpectBoxOfAnyText("書き込めなかったにゅ", BoxStyle::Exclamation);
+    p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
+    if (!std::filesystem::exists(p.folder() / "vrelk.ini"))
+      EXPECT_EQ(p.LastBoxText().find("上書き"), std::string::npos) << p.LastBoxText();
+    EXPECT_TRUE(p.form().shown());
   }
 }
 

@@ -30,7 +30,7 @@ struct ReasonRow {
 // Written out here, not taken from the program, so that a slip in either shows.
 // The whole messages, advice included, are in MessageTextsTest.
 const ReasonRow kReasons[] = {
-    {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、上書きしないでおいたにゅ。"},
+    {FailureCause::UnreadableAtStart, "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。"},
     {FailureCause::RollbackUnreadableAtStart, "起動したときに、控えのファイルが\r\n読めなかったにゅ。"},
     {FailureCause::BusyAtStart, "起動したとき、このプログラムが\r\nもうひとつ使ってたにゅ。"},
     {FailureCause::AppearedSinceStart,
