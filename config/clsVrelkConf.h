@@ -15,7 +15,9 @@
 class clsVrelkConf {
  public:
   // Takes the client's folder from the application object and loads vrelk.ini
-  // from it when the directory lookup finds one; otherwise takes beginner defaults.
+  // from it when the directory lookup finds one, looking again for about a
+  // second when it does not; otherwise takes beginner defaults. Behind a copy
+  // that keeps its turn at the file, it waits kStartTurnWaitMilliseconds only.
   clsVrelkConf(const platform::ApplicationObject& app, const platform::DirectoryLookup& dir);
 
   // The thresholds held here are fit to be written: true after the buffer wizard
