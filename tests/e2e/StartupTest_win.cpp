@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/files/FileStore.h"
@@ -62,6 +63,43 @@ TEST(Startup, ShowsTheSettingsOfTheFile) {
     else
       EXPECT_FALSE(folder.HasIni());
   }
+}
+
+// vrelk.ini deleted and made anew by another program just as the program
+// starts: the window shows the file's values. The test keeps the program's
+// turn at the file until the program has passed its check for a second copy
+// (its instance mutex is there), so that the program looks for the file only
+// after the test lets the turn go; the file comes back 50 ms later.
+TEST(Startup, AFileMissingForAMomentIsShownWithItsValues) {
+  ClientFolder folder("dialup-ogr-first.ini");
+  const std::string bytes = folder.IniBytes();
+  auto turn = std::make_unique<platform::FileTurn>();
+  ASSERT_TRUE(platform::FileTurn::Take(platform::win::Narrow(folder.ini()), *turn).ok());
+  ASSERT_TRUE(DeleteFileW(folder.ini().c_str()));
+  Program program(folder);
+  EXPECT_TRUE(WaitUntil([] {
+    HANDLE instance = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\rozaZIDI.single-instance");
+    if (instance != nullptr) CloseHandle(instance);
+    return instance != nullptr;
+  }));
+  turn.reset();
+  Sleep(50);  // the other program's gap between its delete and its new file
+  const std::wstring made = folder.ini() + L".new";
+  HANDLE file = CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(file);
+  ASSERT_TRUE(MoveFileW(made.c_str(), folder.ini().c_str())) << GetLastError();
+
+  ASSERT_NE(program.WaitWindow(kMainCaption), nullptr);
+  EXPECT_FALSE(program.BoxShown());
+  EXPECT_EQ(program.Text(kTxtId), "mimi@example.jp");
+  EXPECT_TRUE(program.Checked(kOptNetwork[1])) << "dial-up, as the file says";
+  EXPECT_TRUE(program.Checked(kOptProject[2]));
+  program.ClickCloseBox();
+  EXPECT_TRUE(program.WaitExit());
+  EXPECT_EQ(folder.IniBytes(), bytes);
 }
 
 // The whole of a small file; empty when it cannot be read.
