@@ -24,8 +24,9 @@ class PendingWrites {
 
   // Within this copy's turn at the file, from the read to the replacement;
   // made again on a fresh read when another program changed the file meanwhile.
-  Status ApplyAndSave(const std::string& path, bool fileWasThere) const {
-    return platform::ProfileFile::Update(path, fileWasThere, [this](platform::ProfileFile& file) {
+  Status ApplyAndSave(const std::string& path, bool fileWasThere,
+                      std::vector<std::string>& keptCopies) const {
+    const auto edit = [this](platform::ProfileFile& file) {
       for (const auto& write : writes_) {
         Status result = file.Write(write.key.section, write.key.name, write.value);
         if (!result.ok()) {
@@ -34,7 +35,8 @@ class PendingWrites {
         }
       }
       return Status::Ok();
-    });
+    };
+    return platform::ProfileFile::Update(path, fileWasThere, edit, keptCopies);
   }
 
  private:
@@ -98,16 +100,27 @@ bool client_file::LookupFound(std::string_view lookupAnswer, std::string_view fi
 }
 
 void clsVrelkConf::GetIniSettings() {
-  const platform::ProfileFile file = platform::ProfileFile::Load(IniFilePath());
+  platform::FileTurn turn;
+  const Status took = platform::FileTurn::Take(IniFilePath(), turn, kStartTurnWaitMilliseconds);
+  if (!took.ok()) {
+    loadStatus_ = TurnRefusedAtStart(took);
+    TakeBeginnerDefaults();
+    return;
+  }
+  platform::Patience patience;
+  const platform::ProfileFile file = platform::ProfileFile::LoadWithin(turn, IniFilePath(), patience);
   keptCopies_.insert(keptCopies_.end(), file.keptCopies().begin(), file.keptCopies().end());
   fileEncoding_ = file.encoding();
   iniFileSeen_ = file.found();
+  // Gone since it was looked up, even after the wait: nothing is read, and
+  // the caller takes what a folder without a file gives.
+  const platform::FailureCause cause = file.loadStatus().cause;
+  if (cause == platform::FailureCause::FileVanished || cause == platform::FailureCause::FolderMissing) return;
   // Nothing of a file that could not be read is known: the window shows what a
   // beginner without a file would see, and writing is refused, since it would
   // replace settings the user never saw.
   if (!file.loadStatus().ok()) {
-    loadStatus_ = Status::Failed(platform::FailureCause::UnreadableAtStart,
-                                 file.loadStatus().detail, file.loadStatus().file);
+    loadStatus_ = FailureAtStart(file.loadStatus());
     TakeBeginnerDefaults();
     return;
   }
@@ -135,7 +148,8 @@ Status clsVrelkConf::WriteIniSettings(std::int32_t alngExp) {
   for (const client_file::KeyWrite& row : client_file::kKeyWrites) {
     if (row.WrittenIn(writeCase)) writes.Add(row.key, WrittenText(*this, row.In(writeCase)));
   }
-  Status saved = writes.ApplyAndSave(IniFilePath(), iniFileSeen_);
+  keptBySave_.clear();
+  Status saved = writes.ApplyAndSave(IniFilePath(), iniFileSeen_, keptBySave_);
   if (saved.ok()) iniFileSeen_ = true;
   return saved;
 }

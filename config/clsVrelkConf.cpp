@@ -1,11 +1,13 @@
 #include "config/clsVrelkConf.h"
 
+#include <utility>
 #include <vector>
 
 #include "config/ClientChoices.h"
 #include "config/ClientFileKeys.h"
 #include "config/WorkBufferEstimate.h"
 #include "platform/files/FileStore.h"
+#include "platform/profile/ProfileFile.h"
 #include "platform/text/Ascii.h"
 
 namespace {
@@ -37,21 +39,56 @@ clsVrelkConf::clsVrelkConf(const platform::ApplicationObject& app,
   platform::Status recovered;
   {
     platform::FileTurn turn;
-    recovered = platform::FileTurn::Take(IniFilePath(), turn);
-    if (recovered.ok()) recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
+    const platform::Status took = platform::FileTurn::Take(IniFilePath(), turn, kStartTurnWaitMilliseconds);
+    if (!took.ok()) {
+      StartWithoutTheFile(TurnRefusedAtStart(took));
+      return;
+    }
+    recovered = platform::RecoverInterruptedSave(IniFilePath(), keptCopies_);
   }
-  // A hidden or system file is the user's file all the same. Its load undoes
-  // what is left again, and tells what it could not.
-  if (client_file::LookupFound(dir.DirWithHidden(IniFilePath()), client_file::kFileName)) {
-    GetIniSettings();
+  // Nothing may be written over what a crash left, nor over the copy that
+  // may hold the old file.
+  if (!recovered.ok()) {
+    StartWithoutTheFile(FailureAtStart(recovered));
     return;
   }
-  // No file, and what a crash left could not be looked at: the old file may
-  // wait under a name of ours, and nothing may be written over it.
-  if (!recovered.ok()) {
-    loadStatus_ = platform::Status::Failed(platform::FailureCause::UnreadableAtStart,
-                                           recovered.detail, recovered.file);
+  // A file missing for a moment (another program deleting it and making it
+  // anew) is waited for, up to the second of patience, before the window
+  // takes defaults that a write would put over it. A hidden or system file
+  // is the user's file all the same.
+  platform::Patience patience;
+  const auto lookUp = [&] {
+    return client_file::LookupFound(dir.DirWithHidden(IniFilePath()), client_file::kFileName);
+  };
+  bool found = lookUp();
+  while (!found && patience.Wait()) found = lookUp();
+  if (found) {
+    GetIniSettings();
+    if (iniFileSeen_ || !loadStatus_.ok()) return;
+    // Gone again by the time of the read: no file after all.
   }
+  StartWithoutTheFile(platform::Status::Ok());
+}
+
+platform::Status clsVrelkConf::TurnRefusedAtStart(const platform::Status& took) {
+  // Another copy keeps the turn far longer than a save takes: it is stuck,
+  // and the window shows soon all the same.
+  return platform::Status::Failed(took.cause == platform::FailureCause::InUse
+                                      ? platform::FailureCause::BusyAtStart
+                                      : platform::FailureCause::UnreadableAtStart,
+                                  took.detail);
+}
+
+platform::Status clsVrelkConf::FailureAtStart(const platform::Status& failure) {
+  // Recovery names the copy of ours it could not read or that another save
+  // holds; what else fails is vrelk.ini itself.
+  return platform::Status::Failed(failure.file.empty() ? platform::FailureCause::UnreadableAtStart
+                                                       : platform::FailureCause::RollbackUnreadableAtStart,
+                                  failure.detail, failure.file);
+}
+
+void clsVrelkConf::StartWithoutTheFile(platform::Status why) {
+  loadStatus_ = std::move(why);
   TakeBeginnerDefaults();
   // Thresholds of 0 may be written as they are.
   ChangedBufSet = true;

@@ -15,7 +15,9 @@
 class clsVrelkConf {
  public:
   // Takes the client's folder from the application object and loads vrelk.ini
-  // from it when the directory lookup finds one; otherwise takes beginner defaults.
+  // from it when the directory lookup finds one, looking again for about a
+  // second when it does not; otherwise takes beginner defaults. Behind a copy
+  // that keeps its turn at the file, it waits kStartTurnWaitMilliseconds only.
   clsVrelkConf(const platform::ApplicationObject& app, const platform::DirectoryLookup& dir);
 
   // The thresholds held here are fit to be written: true after the buffer wizard
@@ -62,24 +64,42 @@ class clsVrelkConf {
   // refused (LoadStatus).
   void GetIniSettings();
 
+  // How long the start waits for the turn at the file (FileTurn) that another
+  // copy of the program holds: longer than any save takes, short enough that
+  // the window of a start behind a stuck copy soon shows.
+  static constexpr int kStartTurnWaitMilliseconds = 2500;
+
   // alngExp nonzero: the expert write (project order and threshold checks only);
   // zero: the full write (config::WriteKind). The keys each writes are those of
   // client_file::kKeyWrites. All keys are stored, or none, and the status says why not.
   platform::Status WriteIniSettings(std::int32_t alngExp);
 
   // What the start-up must tell the user before the window shows. Not ok when
-  // vrelk.ini exists but could not be read (the values shown are then beginner
-  // values, and every write is refused until the program starts again).
+  // the file could not be loaded: UnreadableAtStart (vrelk.ini exists but
+  // could not be read), RollbackUnreadableAtStart (a rollback copy of ours,
+  // named, could not be read or another save held it), BusyAtStart (another
+  // copy of the program kept its turn at the file). The values shown are then
+  // beginner values, and every write is refused until the program starts again.
   const platform::Status& LoadStatus() const { return loadStatus_; }
-  // Copies of the old file that a save cut short left behind and that were not
-  // put back because the file had changed since: kept under these full paths.
+  // Copies of the old file that a save cut short left behind and that the
+  // start's recovery did not put back because the file had changed since:
+  // kept under these full paths.
   const std::vector<std::string>& KeptCopies() const { return keptCopies_; }
+  // The same, kept by the recovery of the last WriteIniSettings, whatever its
+  // result.
+  const std::vector<std::string>& KeptBySave() const { return keptBySave_; }
   // The encoding vrelk.ini was loaded in, which a write keeps: ANSI when there
   // was none, as a new file is created.
   platform::ini::Encoding FileEncoding() const { return fileEncoding_; }
 
  private:
   void TakeBeginnerDefaults();
+  // The beginner values, ChangedBufSet set, and why the file was not read.
+  void StartWithoutTheFile(platform::Status why);
+  // The start-up causes for a turn at the file not had in time, and for a
+  // failure of recovery or of the read.
+  static platform::Status TurnRefusedAtStart(const platform::Status& took);
+  static platform::Status FailureAtStart(const platform::Status& failure);
 
   std::string id_;
   std::string installPath_;
@@ -92,6 +112,7 @@ class clsVrelkConf {
   std::int32_t ogrFetchWorkunitThreshold_ = 0;
   platform::Status loadStatus_;
   std::vector<std::string> keptCopies_;
+  std::vector<std::string> keptBySave_;
   platform::ini::Encoding fileEncoding_ = platform::ini::Encoding::Ansi;
   // vrelk.ini was there at start-up or has been written since: a save that
   // finds it missing refuses rather than making a file of our keys alone.

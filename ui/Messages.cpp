@@ -19,6 +19,10 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// What every start-up notice says of the window and of writing.
+constexpr std::string_view kBeginnerValuesShown = "画面には、初めての人向けの値が出てるにゅ。";
+constexpr std::string_view kNoWriteUntilRestart = "このプログラムを起動し直すまで、\r\n書き込みはできないにゅ。";
+
 // At least the given number of digits, padded with zeros; never cut.
 std::string Padded(int number, std::size_t digits) {
   std::string text = std::to_string(number);
@@ -100,6 +104,15 @@ std::string_view WriteFailureReason(config::FailureCause cause) {
   switch (cause) {
     case FailureCause::UnreadableAtStart:
       return "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。";
+    case FailureCause::RollbackUnreadableAtStart:
+      return "起動したときに、控えのファイルが\r\n"
+             "読めなかったにゅ。";
+    case FailureCause::BusyAtStart:
+      return "起動したとき、このプログラムが\r\n"
+             "もうひとつ使ってたにゅ。";
+    case FailureCause::AppearedSinceStart:
+      return "起動したときになかったvrelk.iniが、\r\n"
+             "今はあるから、上書きしないでおいたにゅ。";
     case FailureCause::Unreadable:
       return "ファイルが読めなくなってるにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -146,6 +159,19 @@ std::string_view WriteFailureAdvice(config::FailureCause cause) {
       "できないときは、\r\nパソコンの管理者に頼むにゅ。";
   switch (cause) {
     case FailureCause::UnreadableAtStart:
+      return "vrelk.iniを使っているプログラムを\r\n"
+             "終わらせてから、このプログラムを\r\n"
+             "起動し直すにゅ。";
+    case FailureCause::RollbackUnreadableAtStart:
+      return "この控えは消さずに、ほかのプログラムを\r\n"
+             "終わらせてから、このプログラムを\r\n"
+             "起動し直すにゅ。";
+    case FailureCause::BusyAtStart:
+      return "もうひとつのほうを終わらせてから、\r\n"
+             "このプログラムを起動し直すにゅ。";
+    case FailureCause::AppearedSinceStart:
+      return "その中身を画面に出すために、\r\n"
+             "このプログラムを起動し直すにゅ。";
     case FailureCause::Unreadable:
       return "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。";
     case FailureCause::RollbackUnreadable:
@@ -189,9 +215,21 @@ std::string WriteFailed(const std::string& iniFilePath, const config::Status& fa
 }
 
 std::string UnreadableAtStart(const std::string& iniFilePath) {
-  return Lines({"vrelk.iniが読めなかったにゅ。", PathLines(iniFilePath), "画面には、初めての人向けの値が出てるにゅ。",
-                "このプログラムを起動し直すまで、", "書き込みはできないにゅ。",
+  return Lines({"vrelk.iniが読めなかったにゅ。", PathLines(iniFilePath), kBeginnerValuesShown, kNoWriteUntilRestart,
                 "vrelk.iniを使っているプログラムを", "終わらせてから、起動し直すにゅ。"});
+}
+
+std::string RollbackUnreadableAtStart(const std::string& copyPath) {
+  return Lines({"このプログラムの控えのファイルが、", "読めなかったにゅ。", PathLines(copyPath),
+                "前に書き込みが途中で止まったときに", "残ったものにゅ。", kBeginnerValuesShown,
+                kNoWriteUntilRestart, "この控えは消さずに、ほかのプログラムを",
+                "終わらせてから、起動し直すにゅ。"});
+}
+
+std::string BusyAtStart(const std::string& iniFilePath) {
+  return Lines({"このプログラムがもうひとつ動いていて、", "vrelk.iniを使ったままにゅ。", PathLines(iniFilePath),
+                kBeginnerValuesShown, kNoWriteUntilRestart, "ほかのユーザーの画面で",
+                "動いているかもしれないにゅ。", "そちらを終わらせてから、起動し直すにゅ。"});
 }
 
 std::string KeptCopies(const std::vector<std::string>& copyPaths) {

@@ -51,14 +51,22 @@ std::string_view WriteFailureAdvice(config::FailureCause cause);
 // where a line would grow wider than a message box holds.
 std::string PathLines(std::string_view path);
 
-// Start-up, before the window shows.
+// Start-up, before the window shows. In each case the window shows beginner
+// values and every write is refused until the program starts again.
 inline constexpr std::string_view kUnreadableAtStartTitle = "vrelk.iniが読めなかったにゅ";
-// vrelk.ini exists but could not be read: the window shows beginner values and
-// every write is refused until the program starts again.
+// vrelk.ini exists but could not be read.
 std::string UnreadableAtStart(const std::string& iniFilePath);
+inline constexpr std::string_view kRollbackUnreadableAtStartTitle = "控えのファイルが読めなかったにゅ";
+// Our own rollback copy, left by a save cut short, could not be read or
+// another save held it; the old vrelk.ini may be in it.
+std::string RollbackUnreadableAtStart(const std::string& copyPath);
+inline constexpr std::string_view kBusyAtStartTitle = "このプログラムがもうひとつ動いてるにゅ";
+// Another copy of the program kept its turn at vrelk.ini all the while.
+std::string BusyAtStart(const std::string& iniFilePath);
 inline constexpr std::string_view kKeptCopiesTitle = "古いvrelk.iniを取っておいたにゅ";
 // Copies of an old vrelk.ini that a save cut short left, kept under these names
-// because the file had changed since; vrelk.ini itself was left as it is.
+// because the file had changed since; vrelk.ini itself was left as it is. Told
+// by the start that kept them, or after the write whose recovery did.
 std::string KeptCopies(const std::vector<std::string>& copyPaths);
 
 // Information.

@@ -72,15 +72,31 @@ void frmMain::Load() {
   form_.SetValue(form_("optNetwork", gobjConf->Network()), true);
 }
 
-// What the user must know before using the window: each once, at start-up.
+// What the user must know before using the window: each once, at start-up,
+// why the file was not read first, then what recovery kept.
 void frmMain::ShowStartupNotices() {
-  if (!gobjConf->LoadStatus().ok()) {
-    Box(messages::UnreadableAtStart(gobjConf->IniFilePath()), messages::kUnreadableAtStartTitle,
-        BoxStyle::Exclamation);
+  const config::Status& load = gobjConf->LoadStatus();
+  switch (load.cause) {
+    case config::FailureCause::None:
+      break;
+    case config::FailureCause::RollbackUnreadableAtStart:
+      Box(messages::RollbackUnreadableAtStart(load.file), messages::kRollbackUnreadableAtStartTitle,
+          BoxStyle::Exclamation);
+      break;
+    case config::FailureCause::BusyAtStart:
+      Box(messages::BusyAtStart(gobjConf->IniFilePath()), messages::kBusyAtStartTitle, BoxStyle::Exclamation);
+      break;
+    default:
+      Box(messages::UnreadableAtStart(gobjConf->IniFilePath()), messages::kUnreadableAtStartTitle,
+          BoxStyle::Exclamation);
+      break;
   }
-  if (!gobjConf->KeptCopies().empty()) {
-    Box(messages::KeptCopies(gobjConf->KeptCopies()), messages::kKeptCopiesTitle, BoxStyle::Information);
-  }
+  TellOfKeptCopies(gobjConf->KeptCopies());
+}
+
+void frmMain::TellOfKeptCopies(const std::vector<std::string>& copyPaths) {
+  if (copyPaths.empty()) return;
+  Box(messages::KeptCopies(copyPaths), messages::kKeptCopiesTitle, BoxStyle::Information);
 }
 
 void frmMain::SelectStartupOptions() {
@@ -142,9 +158,11 @@ void frmMain::Write() {
     // The window stays, so that the user can mend the cause and write again.
     Box(messages::WriteFailed(gobjConf->IniFilePath(), report), messages::kWriteFailedTitle,
         BoxStyle::Exclamation);
+    TellOfKeptCopies(gobjConf->KeptBySave());
     return;
   }
   Box(messages::WriteSucceeded(), messages::kAboutTitle, BoxStyle::Information);
+  TellOfKeptCopies(gobjConf->KeptBySave());
   form_.Unload();
 }
 

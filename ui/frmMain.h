@@ -3,6 +3,9 @@
 // It keeps no setting of its own: every handler works on gobjConf.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
 #include "ui/Program.h"
@@ -17,6 +20,7 @@ class frmMain {
  private:
   void Load();
   void ShowStartupNotices();
+  void TellOfKeptCopies(const std::vector<std::string>& copyPaths);
   void SelectStartupOptions();
   void chkExpertClick();
   void cmdMainClick(int index);

@@ -82,20 +82,23 @@ class FileTurn {
     virtual ~Lock() = default;
   };
 
+  static constexpr int kTurnWaitMilliseconds = 10000;
+
   FileTurn();
   ~FileTurn();
   FileTurn(FileTurn&&) noexcept;
   FileTurn& operator=(FileTurn&&) noexcept;
 
-  // Waits for the turn at the file at path, up to kTurnWaitMilliseconds (a
-  // save of another copy takes far less, a second of retries included).
+  // Waits for the turn at the file at path, up to waitMilliseconds (a save
+  // of another copy takes far less, a second of retries included; a start
+  // that must show its window soon waits less).
   // Returns: ok with the turn held; ok without a lock where none can be had
   // nor is needed (POSIX: the folder is missing or cannot be opened); InUse
   // when another copy kept its turn past the wait. Leaves the disk as it was
   // (the lock itself is no file).
-  static Status Take(const std::string& path, FileTurn& turn);
+  static Status Take(const std::string& path, FileTurn& turn,
+                     int waitMilliseconds = kTurnWaitMilliseconds);
 
-  static constexpr int kTurnWaitMilliseconds = 10000;
 
  private:
   std::unique_ptr<Lock> lock_;
@@ -147,7 +150,7 @@ Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const File
 
 // Puts back the old bytes of a save that a crash cut short while it rewrote the
 // file in place, and removes the rollback copy. Nothing to do is success; a
-// rollback copy another running save holds is left alone (InUse). The old
+// rollback copy another running save holds is left alone (InUse, naming it). The old
 // bytes go back only into the same file, as the crash left it; when it has
 // changed since, it stays as it is and the old bytes are kept under a visible
 // name beside it, whose full path is added to keptCopies (so is that of a

@@ -569,7 +569,7 @@ Status RecoverFrom(const std::string& target, const std::string& folder, const s
   // The lock, then a check that the locked file is still the one under the
   // name: a save may have taken the name between the open and the lock.
   if (!LockNow(copy.fd()) || !StillUnderItsName(copy.fd(), rollback)) {
-    return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    return Status::Failed(FailureCause::InUse, "another save of the file is under way", rollback);
   }
   struct stat info {};
   fstat(copy.fd(), &info);
@@ -808,7 +808,9 @@ Status ReplaceFileAtomically(const std::string& path, const ContentSource& conte
   std::string target;
   Status saved = FileTurn::Take(path, turn);
   if (saved.ok()) saved = TargetOf(path, target);
-  std::vector<std::string> kept;  // told of at the next start, by its load
+  // Kept visibly beside the file, and not named to anyone: a save whose user
+  // must be told goes through ProfileFile::Update, which hands them back.
+  std::vector<std::string> kept;
   if (saved.ok()) saved = Recover(target, kept);
   Patience patience;
   if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);
@@ -844,7 +846,7 @@ class FolderLock : public FileTurn::Lock {
 
 }  // namespace
 
-Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+Status FileTurn::Take(const std::string& path, FileTurn& turn, int waitMilliseconds) {
   turn.lock_.reset();
   std::string target;
   if (!TargetOf(path, target).ok()) return Status::Ok();  // the read or save will say why
@@ -863,7 +865,7 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
     if (errno == EINTR) continue;
     // A file system without locks (ENOLCK): nothing to take turns with.
     if (errno != EWOULDBLOCK) return Status::Ok();
-    if (waited >= kTurnWaitMilliseconds) break;
+    if (waited >= waitMilliseconds) break;
     if (!waiting) waiting.emplace();
     SleepMilliseconds(kStepMilliseconds);
   }

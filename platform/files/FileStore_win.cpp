@@ -764,8 +764,10 @@ Status RecoverFrom(const std::wstring& target, const std::wstring& folder,
     // Nothing there, or something not ours (a folder, a link): left alone.
     if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
       return Status::Ok();
-    if (error == ERROR_SHARING_VIOLATION)
-      return Status::Failed(FailureCause::InUse, "another save of the file is under way");
+    if (error == ERROR_SHARING_VIOLATION) {
+      return Status::Failed(FailureCause::InUse, "another save of the file is under way",
+                            win::Narrow(rollback));
+    }
     Status failure = Failed(FailureCause::RollbackUnreadable,
                             "cannot open the rollback copy of an interrupted save", error);
     failure.file = win::Narrow(rollback);
@@ -929,7 +931,9 @@ Status ReplaceFileAtomically(const std::string& path, const ContentSource& conte
   Status saved = FileTurn::Take(path, turn);
   if (!saved.ok()) return saved;
   const std::wstring target = TargetOf(path);
-  std::vector<std::string> kept;  // told of at the next start, by its load
+  // Kept visibly beside the file, and not named to anyone: a save whose user
+  // must be told goes through ProfileFile::Update, which hands them back.
+  std::vector<std::string> kept;
   saved = Recover(target, kept);
   Patience patience;
   if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);
@@ -1019,7 +1023,7 @@ HANDLE OpenTurnMutex(const std::wstring& name) {
 
 }  // namespace
 
-Status FileTurn::Take(const std::string& path, FileTurn& turn) {
+Status FileTurn::Take(const std::string& path, FileTurn& turn, int waitMilliseconds) {
   turn.lock_.reset();
   HANDLE mutex = OpenTurnMutex(TurnName(path));
   if (mutex == nullptr)
@@ -1029,7 +1033,7 @@ Status FileTurn::Take(const std::string& path, FileTurn& turn) {
   DWORD waited = WaitForSingleObject(mutex, 0);
   if (waited == WAIT_TIMEOUT) {
     const TurnWait waiting;
-    waited = WaitForSingleObject(mutex, static_cast<DWORD>(kTurnWaitMilliseconds));
+    waited = WaitForSingleObject(mutex, static_cast<DWORD>(waitMilliseconds));
   }
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
     turn.lock_ = std::make_unique<MutexLock>(mutex);

@@ -50,10 +50,15 @@ ProfileFile ProfileFile::Load(const std::string& path) {
     file.loadStatus_ = std::move(took);
     return file;
   }
-  return LoadWithin(path, nullptr, false);
+  return LoadFile(path, nullptr, false);
 }
 
-ProfileFile ProfileFile::LoadWithin(const std::string& path, Patience* patience, bool mustExist) {
+ProfileFile ProfileFile::LoadWithin(const FileTurn& /*held by the caller*/, const std::string& path,
+                                    Patience& patience) {
+  return LoadFile(path, &patience, true);
+}
+
+ProfileFile ProfileFile::LoadFile(const std::string& path, Patience* patience, bool mustExist) {
   ProfileFile file;
   file.path_ = path;
   // A save that a crash cut short is undone before anything is read.
@@ -85,22 +90,27 @@ ProfileFile ProfileFile::LoadWithin(const std::string& path, Patience* patience,
   return file;
 }
 
-Status ProfileFile::Update(const std::string& path, bool fileWasThere, const Edit& edit) {
+Status ProfileFile::Update(const std::string& path, bool fileWasThere, const Edit& edit,
+                           std::vector<std::string>& keptCopies) {
   FileTurn turn;
   Status took = FileTurn::Take(path, turn);
   if (!took.ok()) return took;
   Patience patience;
-  bool mustExist = fileWasThere;
   Status saved;
   for (int attempt = 0; attempt <= kRereads; ++attempt) {
-    ProfileFile file = LoadWithin(path, &patience, mustExist);
+    ProfileFile file = LoadFile(path, &patience, fileWasThere);
+    keptCopies.insert(keptCopies.end(), file.keptCopies_.begin(), file.keptCopies_.end());
     if (!file.loadStatus_.ok()) return file.loadStatus_;
+    // Our keys over a file the caller never read would put the values it
+    // showed (defaults, mostly) over the ones that file holds.
+    if (file.found_ && !fileWasThere) {
+      return Status::Failed(FailureCause::AppearedSinceStart,
+                            "the file was not there when the program started");
+    }
     Status edited = edit(file);
     if (!edited.ok()) return edited;
     saved = file.SaveWithin(turn, patience);
     if (saved.cause != FailureCause::ChangedMeanwhile) return saved;
-    // Read once, the file is there to stay: gone later, it is waited for.
-    mustExist = mustExist || file.found_;
   }
   saved.detail += " (at every one of " + std::to_string(kRereads + 1) + " attempts)";
   return saved;

@@ -30,10 +30,16 @@ class ProfileFile {
   // save that a crash cut short (RecoverInterruptedSave). A missing file loads
   // as empty (found() false) and is created by Save. loadStatus(): ok; InUse
   // when a holder shares no reading (no wait), when a rollback copy of ours
-  // is held or another copy keeps its turn past the wait; Unreadable (a
+  // is held (naming it) or another copy keeps its turn past the wait; Unreadable (a
   // folder, no permission); the causes of recovery. Leaves the disk as it was
   // but for what recovery puts back.
   static ProfileFile Load(const std::string& path);
+  // The same within a turn the caller holds, with its patience: a refusal
+  // that passes is tried again, and a file the caller found but that is
+  // missing for a moment waited for (then FileVanished, or FolderMissing
+  // without its folder).
+  static ProfileFile LoadWithin(const FileTurn& turn, const std::string& path,
+                                Patience& patience);
 
   // The changes of one save, made on the loaded copy.
   using Edit = std::function<Status(ProfileFile& file)>;
@@ -46,15 +52,20 @@ class ProfileFile {
   // shares nothing) and a file that is briefly missing are waited for, about
   // a second in all for the whole save (Patience). fileWasThere: the file
   // existed when the program started (or it was written since), so a missing
-  // file is gone, never made anew.
+  // file is gone, never made anew; without it, a file found is one whose
+  // values the caller never read, and is not changed. keptCopies receives
+  // the full paths of old files the save's own recovery keeps visibly, for
+  // the user to be told of, whatever the result.
   // Returns: ok, the file replaced or, when no change was made, left alone;
   // FileVanished when the file that was there stayed missing (nothing made;
-  // FolderMissing when its folder went too);
+  // FolderMissing when its folder went too); AppearedSinceStart when a file
+  // is there that was not (left as it is);
   // ChangedMeanwhile when it changed at every attempt (the file as the other
   // program left it); the edit's own refusal (nothing written); the load's
   // causes (above) after the waits; the store's causes
   // (ReplaceReadFile), the old file whole.
-  static Status Update(const std::string& path, bool fileWasThere, const Edit& edit);
+  static Status Update(const std::string& path, bool fileWasThere, const Edit& edit,
+                       std::vector<std::string>& keptCopies);
   static constexpr int kRereads = 3;
 
   // Not ok when the file exists but could not be read, or a save cut short
@@ -100,7 +111,7 @@ class ProfileFile {
   // Recovery and the read, within a turn the caller holds; with patience,
   // refused reads are tried again and, when mustExist, a missing file waited
   // for (then FileVanished, or FolderMissing without its folder).
-  static ProfileFile LoadWithin(const std::string& path, Patience* patience, bool mustExist);
+  static ProfileFile LoadFile(const std::string& path, Patience* patience, bool mustExist);
   Status SaveWithin(const FileTurn& turn, Patience& patience);
 
   std::string path_;

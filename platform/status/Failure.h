@@ -13,12 +13,15 @@ namespace platform {
 enum class FailureCause {
   None,
   UnreadableAtStart,     // the file could not be read when the program started
+  RollbackUnreadableAtStart,  // our own rollback copy could not be read, or was held, when the program started (file: its path)
+  BusyAtStart,           // another copy of the program kept its turn at the file while this one started
   Unreadable,            // the file exists but cannot be read now
   RollbackUnreadable,    // our own rollback copy beside the file cannot be read (file: its path)
   ReadOnly,              // the file has the read-only attribute (POSIX: no write permission bit at all)
   AccessDenied,          // the system refuses this user (permissions, write-protected media, immutable)
   InUse,                 // another program holds the file
   FileVanished,          // the file was there when the program started but is gone now
+  AppearedSinceStart,    // the file was not there when the program started but is now: its values were never shown
   ChangedMeanwhile,      // another program kept changing the file while it was being saved
   NameTaken,             // something not ours lies under a name a save needs (file: its path)
   OldFileSetAside,       // the old file waits under a name of ours until the next start (file: its path)

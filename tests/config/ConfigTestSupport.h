@@ -24,6 +24,10 @@ class ClientFolder {
   const test_support::TempFolder& folder() const { return folder_; }
 
   std::unique_ptr<clsVrelkConf> Make() const { return std::make_unique<clsVrelkConf>(*app_, *dir_); }
+  // The same, the start asking this directory lookup.
+  std::unique_ptr<clsVrelkConf> Make(const platform::DirectoryLookup& lookup) const {
+    return std::make_unique<clsVrelkConf>(*app_, lookup);
+  }
 
  private:
   test_support::TempFolder folder_;

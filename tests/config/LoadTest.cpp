@@ -5,6 +5,7 @@
 
 #include "platform/files/FileStore.h"
 #include "tests/config/ConfigTestSupport.h"
+#include "tests/support/FileBackAfterALook.h"
 
 namespace {
 
@@ -68,6 +69,23 @@ TEST(Construction, AClientFileWaitingInOurBackupIsPutBackAndRead) {
   EXPECT_EQ(client.Ini(), test_support::TestData("config/typical.ini"));
   EXPECT_TRUE(conf->KeptCopies().empty());
   EXPECT_TRUE(conf->LoadStatus().ok());
+}
+
+// Another program deleting vrelk.ini and making it anew just as the program
+// starts: the start looks again within its second of patience, and shows the
+// file's values, not the beginner values a write would put over them.
+TEST(Construction, AFileMissingForAMomentAtStartIsWaitedFor) {
+  ClientFolder client;
+  const std::string bytes = test_support::TestData("config/typical.ini");
+  client.PutIni(bytes);
+  test_support::FileBackAfterALook lookup(client.folder() / "vrelk.ini", bytes);
+  auto conf = client.Make(lookup);
+  EXPECT_TRUE(lookup.missed()) << "the file was there at the first look: nothing shown";
+  EXPECT_TRUE(conf->LoadStatus().ok()) << conf->LoadStatus().detail;
+  EXPECT_EQ(conf->Id(), "old@example.jp");
+  EXPECT_EQ(conf->ProjectPriority(), "OGR,RC5,DES,CSC");
+  EXPECT_EQ(conf->Rc5FetchWorkunitThreshold(), 24);
+  EXPECT_FALSE(conf->ChangedBufSet) << "taken for a folder without a client file";
 }
 
 // A save in place cut short, then the file rewritten by another program: the

@@ -196,7 +196,9 @@ std::string ReasonInReadme(platform::FailureCause cause) {
 }
 
 const platform::FailureCause kCauses[] = {
-    platform::FailureCause::UnreadableAtStart, platform::FailureCause::Unreadable,
+    platform::FailureCause::UnreadableAtStart, platform::FailureCause::RollbackUnreadableAtStart,
+    platform::FailureCause::BusyAtStart,       platform::FailureCause::AppearedSinceStart,
+    platform::FailureCause::Unreadable,
     platform::FailureCause::RollbackUnreadable, platform::FailureCause::ReadOnly,
     platform::FailureCause::AccessDenied,      platform::FailureCause::InUse,
     platform::FailureCause::FileVanished,      platform::FailureCause::ChangedMeanwhile,
@@ -266,6 +268,9 @@ std::vector<std::string> TextsOfTheWindows() {
       messages::WizardNotRunQuestion(),          std::string(messages::kAboutTitle),
       messages::WriteSucceeded(),                std::string(messages::kWriteFailedTitle),
       std::string(messages::kUnreadableAtStartTitle), messages::UnreadableAtStart("C:\\vrelk\\vrelk.ini"),
+      std::string(messages::kRollbackUnreadableAtStartTitle),
+      messages::RollbackUnreadableAtStart("C:\\vrelk\\vrelk.ini.rozazidi-rollback"),
+      std::string(messages::kBusyAtStartTitle), messages::BusyAtStart("C:\\vrelk\\vrelk.ini"),
       std::string(messages::kKeptCopiesTitle),   messages::KeptCopies({"C:\\vrelk\\vrelk.ini.rozazidi-saved"}),
       messages::AboutText(465, 1, 2000),         std::string(messages::kRouterTitle),
       messages::RouterText(),

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/FileStore.h"
 #include "platform/files/TempFileName.h"
 #include "tests/config/ConfigTestSupport.h"
+#include "tests/support/CutShortSave.h"
+#include "tests/support/TurnKeptElsewhere.h"
 #include "tests/support/HeldLikeASave.h"
 
 namespace {
@@ -202,12 +205,12 @@ class LookupFindingEverything : public platform::DirectoryLookup {
   std::string Dir(const std::string&) const override { return "vrelk.ini"; }
 };
 
-// Both kinds of write refused as unreadable at start, the file left as it is.
-void ExpectEveryWriteRefused(clsVrelkConf& conf, const ClientFolder& client,
-                             const std::string& before) {
+// Both kinds of write refused for the start's cause, the file left as it is.
+void ExpectEveryWriteRefused(clsVrelkConf& conf, const ClientFolder& client, const std::string& before,
+                             platform::FailureCause cause = platform::FailureCause::UnreadableAtStart) {
   for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
     const platform::Status report = conf.WriteIniSettings(mode);
-    EXPECT_EQ(report.cause, platform::FailureCause::UnreadableAtStart);
+    EXPECT_EQ(report.cause, cause);
     EXPECT_EQ(client.Ini(), before);
   }
 }
@@ -226,8 +229,7 @@ TEST(WriteIniSettings, AFileUnreadableAtStartIsNeverWrittenOverLater) {
 
 // A start-up load that recovery could not run for (a rollback copy of ours
 // that another save holds, as a copy of an older program without turns would)
-// is unreadable at start like any other: every later write is refused, also
-// once the copy is let go.
+// names that copy: every later write is refused, also once the copy is let go.
 TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
   ClientFolder client;
   const std::string before = TestData("config/typical.ini");
@@ -240,10 +242,66 @@ TEST(WriteIniSettings, AStartWhoseRecoveryWasRefusedIsNeverWrittenOverLater) {
     ASSERT_TRUE(holder.held());
     conf = client.Make();
   }
-  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::UnreadableAtStart);
+  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::RollbackUnreadableAtStart);
+  EXPECT_EQ(conf->LoadStatus().file, (client.folder() / rollback).string());
   EXPECT_FALSE(conf->LoadStatus().detail.empty());
   conf->SetId("new@example.jp");
-  ExpectEveryWriteRefused(*conf, client, before);
+  ExpectEveryWriteRefused(*conf, client, before, platform::FailureCause::RollbackUnreadableAtStart);
+}
+
+// Another copy of the program keeping its turn at the file all through the
+// start (stuck in another session): the start gives up waiting, takes the
+// beginner values and refuses every write, also once that copy let go.
+TEST(WriteIniSettings, AStartBehindACopyKeepingItsTurnIsNeverWrittenOverLater) {
+  ClientFolder client;
+  const std::string before = TestData("config/typical.ini");
+  client.PutIni(before);
+  std::unique_ptr<clsVrelkConf> conf;
+  {
+    test_support::TurnKeptElsewhere stuck(client.folder().programPath() + "\\vrelk.ini");
+    ASSERT_TRUE(stuck.taken());
+    conf = client.Make();
+  }
+  EXPECT_EQ(conf->LoadStatus().cause, platform::FailureCause::BusyAtStart);
+  EXPECT_EQ(conf->Id(), "");
+  EXPECT_EQ(conf->ProjectPriority(), "DES,CSC,OGR,RC5");
+  conf->SetId("new@example.jp");
+  ExpectEveryWriteRefused(*conf, client, before, platform::FailureCause::BusyAtStart);
+}
+
+// No file at start; another program makes one while the window is open. The
+// window never showed its values: neither write goes over them.
+TEST(WriteIniSettings, AFileThatAppearedSinceTheStartIsNotWrittenOver) {
+  ClientFolder client;
+  auto conf = client.Make();
+  const std::string theirs = TestData("config/typical.ini");
+  client.PutIni(theirs);
+  conf->SetId("new@example.jp");
+  for (const std::int32_t mode : {kFullWrite, kExpertWrite}) {
+    const platform::Status report = conf->WriteIniSettings(mode);
+    EXPECT_EQ(report.cause, platform::FailureCause::AppearedSinceStart);
+    EXPECT_FALSE(report.detail.empty());
+    EXPECT_EQ(client.Ini(), theirs);
+  }
+}
+
+// Another copy's save cut short in place after this start, then the file
+// rewritten by another program: the write's own recovery keeps the old bytes
+// visibly, and the write hands their name on for the user to be told.
+TEST(WriteIniSettings, ACopyTheWritesRecoveryKeepsIsHandedOn) {
+  ClientFolder client;
+  const std::string old = TestData("config/typical.ini");
+  client.PutIni(old);
+  auto conf = client.Make();
+  ASSERT_TRUE(test_support::SaveCutShortInPlace(client.folder() / "vrelk.ini"));
+  client.PutIni("[parameters]\r\nid=since@elsewhere\r\n");
+  EXPECT_TRUE(conf->KeptBySave().empty());
+  ASSERT_TRUE(conf->WriteIniSettings(kExpertWrite).ok());
+  ASSERT_EQ(conf->KeptBySave().size(), 1u);
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(conf->KeptBySave()[0])), old);
+  EXPECT_NE(client.Ini().find("id=since@elsewhere"), std::string::npos) << "the file as the other program left it";
+  EXPECT_NE(client.Ini().find("project-priority=OGR,RC5,DES,CSC"), std::string::npos) << "and the write's keys";
+  EXPECT_TRUE(conf->KeptCopies().empty()) << "nothing was kept at the start";
 }
 
 // The file was read at start and is gone at the write (another program

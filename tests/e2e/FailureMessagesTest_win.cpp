@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/FileStore.h"
 #include "platform/win/WideText.h"
 #include "tests/e2e/ClientFolder.h"
 #include "tests/e2e/MainWindowIds.h"
@@ -124,6 +125,62 @@ bool SetImmutable(const std::wstring& path, bool on) {
   return WaitUntil([&] { return Writable(path) != on; });  // the host program cannot be waited for
 }
 
+// A rollback copy of ours beside the file, held open as a running save holds
+// it (others may read it, none may take it): recovery cannot look at it.
+class RollbackHeld {
+ public:
+  void Hold(const ClientFolder& folder) {
+    const std::wstring path = folder.path() + L"vrelk.ini.rozazidi-rollback";
+    handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(handle_, "not whole", 9, &written, nullptr));
+  }
+  void LetGo() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  ~RollbackHeld() { LetGo(); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// vrelk.ini made anew by another program, as the fixture was.
+void PutTheFixtureBack(ClientFolder& f) {
+  const std::string bytes = Fixture("permanent-rc5-first.ini");
+  HANDLE file = CreateFileW(f.ini().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(file);
+}
+
+// The notice a start that could not read the file shows before the window, for
+// the causes a start reports: its title and text.
+struct Notice {
+  std::string_view title;
+  std::string text;
+};
+
+bool NoticeAtStart(FailureCause cause, const ClientFolder& f, Notice& notice) {
+  switch (cause) {
+    case FailureCause::UnreadableAtStart:
+      notice = {messages::kUnreadableAtStartTitle, messages::UnreadableAtStart(Narrow(f.ini()))};
+      return true;
+    case FailureCause::RollbackUnreadableAtStart:
+      notice = {messages::kRollbackUnreadableAtStartTitle,
+                messages::RollbackUnreadableAtStart(Narrow(f.path() + L"vrelk.ini.rozazidi-rollback"))};
+      return true;
+    case FailureCause::BusyAtStart:
+      notice = {messages::kBusyAtStartTitle, messages::BusyAtStart(Narrow(f.ini()))};
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The step the advice promises once its cause is mended.
 enum class Next { WriteAgain, StartAgain };
 
@@ -143,8 +200,9 @@ void FailThenDoAsAdvised(const Row& row) {
   ClientFolder folder(row.fixture, Client::Present, row.parent);
   row.beforeStart(folder);
   auto program = std::make_unique<Program>(folder, TempFolder());
-  if (row.cause == FailureCause::UnreadableAtStart) {
-    EXPECT_EQ(program->WaitBox(messages::kUnreadableAtStartTitle), messages::UnreadableAtStart(Narrow(folder.ini())));
+  Notice notice;
+  if (NoticeAtStart(row.cause, folder, notice)) {
+    EXPECT_EQ(program->WaitBox(notice.title), notice.text);
     EXPECT_EQ(program->ShownWindow(kMainCaption), nullptr) << "the notice comes before the window";
     program->WaitIdle();
     Program::Screenshot(std::string("notice-") + row.name);
@@ -189,6 +247,14 @@ void FailThenDoAsAdvised(const Row& row) {
 
 TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
   const auto nothing = [](ClientFolder&) {};
+  // Another copy of the program keeping its turn at the file through the start.
+  std::unique_ptr<platform::FileTurn> stuck;
+  const auto keepTheTurn = [&](ClientFolder& f) {
+    stuck = std::make_unique<platform::FileTurn>();
+    EXPECT_TRUE(platform::FileTurn::Take(Narrow(f.ini()), *stuck).ok());
+  };
+  const auto letTheTurnGo = [&](ClientFolder&) { stuck.reset(); };
+  RollbackHeld rollback;
   const Row rows[] = {
       {"read-only", nothing, [](ClientFolder& f) { f.SetIniReadOnly(true); },
        [](ClientFolder& f) { f.SetIniReadOnly(false); }, FailureCause::ReadOnly, L"", Next::WriteAgain},
@@ -201,6 +267,14 @@ TEST(FailureMessages, EachAdviceDoneLetsTheStepItPromisesWrite) {
        kRollbackName, Next::WriteAgain},
       {"unreadable-at-start", [](ClientFolder& f) { f.LockIni(Hold::Exclusive); }, nothing,
        [](ClientFolder& f) { f.UnlockIni(); }, FailureCause::UnreadableAtStart, L"", Next::StartAgain},
+      // The other program that holds our copy ends; the copy stays, as the advice says.
+      {"rollback-held-at-start", [&](ClientFolder& f) { rollback.Hold(f); }, nothing,
+       [&](ClientFolder&) { rollback.LetGo(); }, FailureCause::RollbackUnreadableAtStart, kRollbackName,
+       Next::StartAgain},
+      {"busy-at-start", keepTheTurn, nothing, letTheTurnGo, FailureCause::BusyAtStart, L"", Next::StartAgain},
+      // Another program makes vrelk.ini after a start that found none.
+      {"appeared-since-start", [](ClientFolder& f) { EXPECT_TRUE(DeleteFileW(f.ini().c_str())); },
+       PutTheFixtureBack, nothing, FailureCause::AppearedSinceStart, L"", Next::StartAgain},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

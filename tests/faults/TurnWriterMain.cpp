@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/profile/ProfileFile.h"
 #include "tests/faults/SharedFile.h"
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
   int succeeded = 0, failed = 0, wrong = 0, last = -1;
   for (int save = 0; save < saves; ++save) {
     const std::string number = std::to_string(save);
-    const platform::Status saved =
-        platform::ProfileFile::Update(path, true, [&](platform::ProfileFile& file) {
-          return file.Write(faults::kWritersSection, key, number);
-        });
+    std::vector<std::string> kept;  // what recovery keeps stays on disk, for the test to look at
+    const platform::Status saved = platform::ProfileFile::Update(
+        path, true,
+        [&](platform::ProfileFile& file) { return file.Write(faults::kWritersSection, key, number); },
+        kept);
     if (!saved.ok()) {
       ++failed;
       std::printf("failed %d: cause %d, %s\n", save, static_cast<int>(saved.cause),

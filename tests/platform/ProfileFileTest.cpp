@@ -247,11 +247,12 @@ TEST(ProfileFileUpdate, AnotherWriterBetweenTheReadAndTheSwap) {
          fs::rename(file.string() + ".sync-tmp", file);
        },
        FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+      // Its values were never shown: the program's keys do not go over them.
       {"create where there was none", false,
        [&](const fs::path& file, int edit) {
          if (edit == 0) PutFile(file, kTheirs);
        },
-       FailureCause::None, "[a]\r\nk=new\r\ntheirs=1\r\n", 2},
+       FailureCause::AppearedSinceStart, kTheirs.c_str(), 1},
       {"delete for good", true,
        [&](const fs::path& file, int edit) {
          if (edit == 0) fs::remove(file);
@@ -276,11 +277,15 @@ TEST(ProfileFileUpdate, AnotherWriterBetweenTheReadAndTheSwap) {
       names.push_back("second-name.ini");
     }
     int edits = 0;
-    const platform::Status saved =
-        ProfileFile::Update(IniPath(folder), row.fileAtStart, [&](ProfileFile& loaded) {
+    std::vector<std::string> kept;
+    const platform::Status saved = ProfileFile::Update(
+        IniPath(folder), row.fileAtStart,
+        [&](ProfileFile& loaded) {
           row.otherWriter(file, edits++);
           return loaded.Write("a", "k", "new");
-        });
+        },
+        kept);
+    EXPECT_TRUE(kept.empty());
     EXPECT_EQ(saved.cause, row.cause) << saved.detail;
     EXPECT_EQ(saved.ok(), saved.detail.empty()) << saved.detail;
     EXPECT_EQ(edits, row.edits);
@@ -301,8 +306,9 @@ TEST(ProfileFileUpdate, AFileThatWasThereIsNeverMadeAnew) {
   for (const bool wasThere : {true, false}) {
     SCOPED_TRACE(wasThere ? "there at start" : "never there");
     TempFolder folder;
+    std::vector<std::string> kept;
     const platform::Status saved = ProfileFile::Update(
-        IniPath(folder), wasThere, [](ProfileFile& file) { return file.Write("a", "k", "new"); });
+        IniPath(folder), wasThere, [](ProfileFile& file) { return file.Write("a", "k", "new"); }, kept);
     if (wasThere) {
       EXPECT_EQ(saved.cause, FailureCause::FileVanished);
       EXPECT_FALSE(saved.detail.empty());
@@ -322,8 +328,10 @@ TEST(ProfileFileUpdate, AFileMissingForAMomentIsWaitedFor) {
   PutFile(file, "[a]\r\nk=old\r\n");
   std::thread otherWriter;
   int edits = 0;
-  const platform::Status saved =
-      ProfileFile::Update(IniPath(folder), true, [&](ProfileFile& loaded) {
+  std::vector<std::string> kept;
+  const platform::Status saved = ProfileFile::Update(
+      IniPath(folder), true,
+      [&](ProfileFile& loaded) {
         if (edits++ == 0) {
           fs::remove(file);
           otherWriter = std::thread([&] {
@@ -334,7 +342,8 @@ TEST(ProfileFileUpdate, AFileMissingForAMomentIsWaitedFor) {
           });
         }
         return loaded.Write("a", "k", "new");
-      });
+      },
+      kept);
   otherWriter.join();
   EXPECT_TRUE(saved.ok()) << saved.detail;
   EXPECT_EQ(edits, 2);

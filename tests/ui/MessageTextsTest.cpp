@@ -168,7 +168,26 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
   const FailureRow rows[] = {
       {FailureCause::UnreadableAtStart, "",
        "起動したときに読めなかったから、\r\n上書きしないでおいたにゅ。\r\n"
-       "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
+       "vrelk.iniを使っているプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
+      {FailureCause::RollbackUnreadableAtStart, "C:\\vrelk\\vrelk.ini.rozazidi-rollback",
+       "起動したときに、控えのファイルが\r\n"
+       "読めなかったにゅ。\r\n"
+       "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+       "この控えは消さずに、ほかのプログラムを\r\n"
+       "終わらせてから、このプログラムを\r\n"
+       "起動し直すにゅ。"},
+      {FailureCause::BusyAtStart, "",
+       "起動したとき、このプログラムが\r\n"
+       "もうひとつ使ってたにゅ。\r\n"
+       "もうひとつのほうを終わらせてから、\r\n"
+       "このプログラムを起動し直すにゅ。"},
+      {FailureCause::AppearedSinceStart, "",
+       "起動したときになかったvrelk.iniが、\r\n"
+       "今はあるから、上書きしないでおいたにゅ。\r\n"
+       "その中身を画面に出すために、\r\n"
+       "このプログラムを起動し直すにゅ。"},
       {FailureCause::Unreadable, "",
        "ファイルが読めなくなってるにゅ。\r\n"
        "vrelk.iniを使っているプログラムを\r\n終わらせてから、\r\nこのプログラムを起動し直すにゅ。"},
@@ -222,6 +241,43 @@ TEST(MessageTexts, EachWriteFailureGivesItsReasonAndTheOneThingToDo) {
                                         platform::Status::Failed(row.cause, "the system's words", row.file)),
               head + row.text);
   }
+}
+
+// The notices of a start that could not read the file, each naming its cause
+// and the file concerned, with the path on a line of its own.
+TEST(MessageTexts, EachStartupNoticeNamesItsCauseAndItsFile) {
+  EXPECT_EQ(ui::messages::kRollbackUnreadableAtStartTitle, "控えのファイルが読めなかったにゅ");
+  EXPECT_EQ(ui::messages::RollbackUnreadableAtStart("C:\\vrelk\\vrelk.ini.rozazidi-rollback"),
+            "このプログラムの控えのファイルが、\r\n"
+            "読めなかったにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini.rozazidi-rollback\r\n"
+            "前に書き込みが途中で止まったときに\r\n"
+            "残ったものにゅ。\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "この控えは消さずに、ほかのプログラムを\r\n"
+            "終わらせてから、起動し直すにゅ。");
+  EXPECT_EQ(ui::messages::kBusyAtStartTitle, "このプログラムがもうひとつ動いてるにゅ");
+  EXPECT_EQ(ui::messages::BusyAtStart("C:\\vrelk\\vrelk.ini"),
+            "このプログラムがもうひとつ動いていて、\r\n"
+            "vrelk.iniを使ったままにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "ほかのユーザーの画面で\r\n"
+            "動いているかもしれないにゅ。\r\n"
+            "そちらを終わらせてから、起動し直すにゅ。");
+  EXPECT_EQ(ui::messages::kUnreadableAtStartTitle, "vrelk.iniが読めなかったにゅ");
+  EXPECT_EQ(ui::messages::UnreadableAtStart("C:\\vrelk\\vrelk.ini"),
+            "vrelk.iniが読めなかったにゅ。\r\n"
+            "C:\\vrelk\\vrelk.ini\r\n"
+            "画面には、初めての人向けの値が出てるにゅ。\r\n"
+            "このプログラムを起動し直すまで、\r\n"
+            "書き込みはできないにゅ。\r\n"
+            "vrelk.iniを使っているプログラムを\r\n"
+            "終わらせてから、起動し直すにゅ。");
 }
 
 // A path too long for a box is cut after a backslash, never inside a name.

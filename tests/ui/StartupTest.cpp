@@ -1,7 +1,15 @@
 // What the main window shows after start-up, and the two ways start-up ends early.
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/files/FileStore.h"
+#include "platform/files/TempFileName.h"
+#include "tests/support/CutShortSave.h"
+#include "tests/support/FileBackAfterALook.h"
+#include "tests/support/HeldLikeASave.h"
+#include "tests/support/TurnKeptElsewhere.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -100,6 +108,108 @@ TEST(Startup, OldContentsKeptByRecoveryAreToldOfWithTheirName) {
   EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), old);
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.control("txtId").text(), "since@example.jp") << "the file as the other program left it";
+}
+
+// vrelk.ini deleted and made anew by another program just as the program
+// starts: the window shows the file's values, not the beginner values.
+TEST(Startup, AFileMissingForAMomentIsShownWithItsValues) {
+  Program p;
+  const std::string bytes = "[parameters]\r\nid=back@example.jp\r\n[networking]\r\ndialup-watcher=passive\r\n";
+  p.PutIni(bytes);
+  auto lookup = std::make_unique<test_support::FileBackAfterALook>(p.folder() / "vrelk.ini", bytes);
+  const test_support::FileBackAfterALook& looked = *lookup;
+  p.UseLookup(std::move(lookup));
+  p.Start();  // any box would be reported
+  EXPECT_TRUE(looked.missed());
+  EXPECT_EQ(p.control("txtId").text(), "back@example.jp");
+  EXPECT_EQ(p.SelectedOption("optNetwork", 2), 1);
+  EXPECT_FALSE(gobjConf->ChangedBufSet);
+}
+
+// Each start that could not read the file says why, naming the file at
+// fault, and shows the beginner values; what holds the file is let go only
+// after the start.
+TEST(Startup, EachNoticeNamesWhyTheFileWasNotRead) {
+  namespace messages = ui::messages;
+  const std::string rollback = platform::temp_name::Rollback("vrelk.ini");
+  const auto holdRollback = [rollback](Program& p) -> std::shared_ptr<void> {
+    test_support::PutFile(p.folder() / rollback, "not whole");
+    auto holder = std::make_shared<test_support::HeldLikeASave>(p.folder() / rollback);
+    EXPECT_TRUE(holder->held());
+    return holder;
+  };
+  struct Row {
+    const char* name;
+    bool ini;
+    std::function<std::shared_ptr<void>(Program&)> hold;
+    std::string_view title;
+    std::function<std::string(const Program&)> text;
+  };
+  const Row rows[] = {
+      {"vrelk.ini unreadable", false,
+       [](Program& p) -> std::shared_ptr<void> {
+         p.PutUnreadableIni();
+         return nullptr;
+       },
+       messages::kUnreadableAtStartTitle, [](const Program& p) { return messages::UnreadableAtStart(p.IniPath()); }},
+      {"our rollback copy held, vrelk.ini there", true, holdRollback, messages::kRollbackUnreadableAtStartTitle,
+       [&](const Program& p) { return messages::RollbackUnreadableAtStart((p.folder() / rollback).string()); }},
+      {"our rollback copy held, no vrelk.ini", false, holdRollback, messages::kRollbackUnreadableAtStartTitle,
+       [&](const Program& p) { return messages::RollbackUnreadableAtStart((p.folder() / rollback).string()); }},
+      {"another copy keeping its turn", true,
+       [](Program& p) -> std::shared_ptr<void> {
+         auto stuck = std::make_shared<test_support::TurnKeptElsewhere>(p.IniPath());
+         EXPECT_TRUE(stuck->taken());
+         return stuck;
+       },
+       messages::kBusyAtStartTitle, [](const Program& p) { return messages::BusyAtStart(p.IniPath()); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program p;
+    if (row.ini) p.PutIni("[parameters]\r\nid=mimi@example.jp\r\n[networking]\r\ndialup-watcher=passive\r\n");
+    {
+      const std::shared_ptr<void> holder = row.hold(p);
+      p.toolkit().ExpectBoxOfAnyText(std::string(row.title), BoxStyle::Exclamation);
+      p.Start();
+    }
+    ASSERT_EQ(p.toolkit().boxes().size(), 1u);
+    EXPECT_EQ(p.toolkit().boxes()[0].text, row.text(p));
+    EXPECT_TRUE(p.form().shown());
+    EXPECT_EQ(p.control("txtId").text(), "");
+    EXPECT_EQ(p.SelectedOption("optNetwork", 2), 0) << "the beginner values";
+    // The write is refused; it speaks of not writing over a file only where
+    // there was one.
+    p.toolkit().ExpectBoxOfAnyText("書き込めなかったにゅ", BoxStyle::Exclamation);
+    p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
+    if (!std::filesystem::exists(p.folder() / "vrelk.ini"))
+      EXPECT_EQ(p.LastBoxText().find("上書き"), std::string::npos) << p.LastBoxText();
+    EXPECT_TRUE(p.form().shown());
+  }
+}
+
+// vrelk.ini, a backup of ours with other bytes, and a damaged rollback copy:
+// the start tells first why the file was not read, then where recovery kept
+// the backup's bytes.
+TEST(Startup, CopiesKeptAreToldAlsoWhenTheFileCouldNotBeRead) {
+  Program p;
+  p.PutIni("[parameters]\r\nid=old@example.jp\r\n");
+  ASSERT_TRUE(test_support::SaveCutShortInPlace(p.folder() / "vrelk.ini"));
+  const std::filesystem::path copy = p.folder() / platform::temp_name::Rollback("vrelk.ini");
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);  // shorter than its header says
+  const std::string backup = "[parameters]\r\nid=backed@example.jp\r\n";
+  test_support::PutFile(p.folder() / platform::temp_name::MakeBackup("vrelk.ini", 0x0badc0de), backup);
+  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kRollbackUnreadableAtStartTitle), BoxStyle::Exclamation);
+  p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kKeptCopiesTitle), BoxStyle::Information);
+  p.Start();
+  ASSERT_EQ(p.toolkit().boxes().size(), 2u);
+  EXPECT_EQ(p.toolkit().boxes()[0].text, ui::messages::RollbackUnreadableAtStart(copy.string()));
+  ASSERT_EQ(gobjConf->KeptCopies().size(), 1u);
+  const std::string kept = gobjConf->KeptCopies()[0];
+  EXPECT_EQ(p.toolkit().boxes()[1].text, ui::messages::KeptCopies({kept}));
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), backup);
+  EXPECT_TRUE(p.form().shown());
 }
 
 TEST(Startup, ShowsTheAddressOfTheFile) {

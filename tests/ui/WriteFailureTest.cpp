@@ -8,6 +8,7 @@
 
 #include "platform/status/Failure.h"
 #include "tests/support/LinesOf.h"
+#include "tests/support/CutShortSave.h"
 #include "tests/ui/HeadlessProgram.h"
 #include "ui/Messages.h"
 
@@ -26,7 +27,8 @@ const std::string kFailedTitle(messages::kWriteFailedTitle);
 // Every cause a write can report. The texts themselves are typed out in
 // MessageTextsTest; here they are taken from the program.
 const FailureCause kCauses[] = {
-    FailureCause::UnreadableAtStart, FailureCause::Unreadable,   FailureCause::RollbackUnreadable,
+    FailureCause::UnreadableAtStart, FailureCause::RollbackUnreadableAtStart, FailureCause::BusyAtStart,
+    FailureCause::AppearedSinceStart, FailureCause::Unreadable, FailureCause::RollbackUnreadable,
     FailureCause::ReadOnly,          FailureCause::AccessDenied, FailureCause::InUse,
     FailureCause::FileVanished,      FailureCause::ChangedMeanwhile, FailureCause::NameTaken,
     FailureCause::OldFileSetAside,   FailureCause::FolderRefusesNewFiles, FailureCause::FolderMissing,
@@ -108,6 +110,41 @@ TEST(WriteFailure, AFileUnreadableAtStartIsNamedAndNeverWrittenOver) {
   ExpectFailureNaming(p, {FailureCause::UnreadableAtStart});
   EXPECT_TRUE(p.form().shown());
   EXPECT_EQ(p.Ini(), before);
+}
+
+// No file at start; another program makes one while the window is open: the
+// write is refused with its own cause, and their file stays as it is.
+TEST(WriteFailure, AFileThatAppearedSinceStartIsNamedAndNotWrittenOver) {
+  Program p;
+  p.Start();
+  const std::string theirs = TestData(kTypical);
+  p.PutIni(theirs);
+  p.toolkit().ExpectBoxOfAnyText(kFailedTitle, BoxStyle::Exclamation);
+  p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
+  ExpectFailureNaming(p, {FailureCause::AppearedSinceStart});
+  EXPECT_TRUE(p.form().shown());
+  EXPECT_EQ(p.Ini(), theirs);
+}
+
+// Another copy's save cut short after this start, then the file rewritten by
+// another program: the write's recovery keeps the old bytes, and the user is
+// told where, after the write's own message.
+TEST(WriteFailure, ACopyTheWritesRecoveryKeepsIsToldAfterItsMessage) {
+  Program p;
+  const std::string old = "[parameters]\r\nid=old@example.jp\r\n";
+  p.PutIni(old);
+  p.Start();
+  ASSERT_TRUE(test_support::SaveCutShortInPlace(p.folder() / "vrelk.ini"));
+  p.PutIni("[parameters]\r\nid=since@example.jp\r\n");
+  p.Expect(messages::kAboutTitle, messages::WriteSucceeded(), BoxStyle::Information);
+  p.toolkit().ExpectBoxOfAnyText(std::string(messages::kKeptCopiesTitle), BoxStyle::Information);
+  p.Play({input::Click("cmdMain", 0)});
+  ASSERT_EQ(p.toolkit().boxes().size(), 2u);
+  ASSERT_EQ(gobjConf->KeptBySave().size(), 1u);
+  const std::string kept = gobjConf->KeptBySave()[0];
+  EXPECT_EQ(p.toolkit().boxes()[1].text, messages::KeptCopies({kept}));
+  EXPECT_EQ(test_support::TakeFile(std::filesystem::u8path(kept)), old);
+  EXPECT_TRUE(p.ended());
 }
 
 TEST(WriteFailure, AFolderWhereTheFileShouldBeIsReportedAndTheWindowStays) {

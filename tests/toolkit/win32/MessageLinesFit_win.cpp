@@ -57,6 +57,8 @@ std::vector<Box> EveryOwnBox() {
       {"address-letters", messages::UnusableCharacters({"ä", "ö", "ü", "ß"})},
       {"too-large", std::string(messages::kTooLarge)},
       {"unreadable-at-start", messages::UnreadableAtStart(kIni)},
+      {"rollback-unreadable-at-start", messages::RollbackUnreadableAtStart(kIni + ".rozazidi-rollback")},
+      {"busy-at-start", messages::BusyAtStart(kIni)},
       {"kept-copies", messages::KeptCopies({kSaved, kSaved})},
   };
   // Every cause up to the last, Other; each names a file, as some do.
