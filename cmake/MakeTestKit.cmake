@@ -3,7 +3,7 @@
 #       -DEMULATOR=<the tests' emulator> -DPROGRAMS=<exe;...> -DSOURCE_FILES=<relative;...>
 #       -DFOLDERS=<build folder=kit folder;...> -DDOWNLOAD=<zip> -DDOWNLOAD_NAME=<folder>
 #       -DUNPACK=<UnpackPackage.cmake> -DCODE_PAGE=<number> -DLOCALE=<locale>
-#       -DALL_SKIPPED=<ctest's SKIP_REGULAR_EXPRESSION of a program none of whose tests passed>
+#       -DALL_SKIPPED=<the exit code (ctest's SKIP_RETURN_CODE) of a program none of whose tests passed>
 #       -P MakeTestKit.cmake
 #
 # Makes the Windows test kit (TestKit.cmake) from what ctest runs in this build
@@ -164,11 +164,11 @@ foreach(t RANGE ${last_test})
     continue()
   endif()
 
-  property_of(skip_expression ${t} SKIP_REGULAR_EXPRESSION)
-  if(NOT "${skip_expression}" STREQUAL "" AND NOT "${skip_expression}" STREQUAL "${ALL_SKIPPED}")
+  property_of(skip_code ${t} SKIP_RETURN_CODE)
+  if(NOT "${skip_code}" STREQUAL "" AND NOT "${skip_code}" STREQUAL "${ALL_SKIPPED}")
     message(FATAL_ERROR "${test}: the kit's runner skips a program only when none of its tests passed")
   endif()
-  foreach(unsupported WILL_FAIL SKIP_RETURN_CODE PASS_REGULAR_EXPRESSION FAIL_REGULAR_EXPRESSION)
+  foreach(unsupported WILL_FAIL SKIP_REGULAR_EXPRESSION PASS_REGULAR_EXPRESSION FAIL_REGULAR_EXPRESSION)
     property_of(value ${t} ${unsupported})
     if(NOT value STREQUAL "")
       message(FATAL_ERROR "${test}: the kit's runner knows no ${unsupported}")

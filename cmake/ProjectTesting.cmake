@@ -31,9 +31,11 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 # A test program none of whose tests passed, every one skipped (GTEST_SKIP:
-# what it needs is missing here), is reported as skipped, not as passed; the
-# Windows test kit's runner reads its output the same way (tests/kit).
-set(ROZAZIDI_ALL_SKIPPED "\\[  PASSED  \\] 0 tests\\.")
+# what it needs is missing here), ends with this exit code (its main,
+# tests/support/TestMain.cpp) and is reported as skipped, not as passed; the
+# Windows test kit's runner reads it the same way (tests/kit). A program with a
+# failed test fails, whatever else it printed.
+set(ROZAZIDI_ALL_SKIPPED 77)
 
 # rozazidi_add_test(NAME SOURCES src... LIBS lib... LABELS label...)
 # One test executable NAME (named <area>_tests) and its ctest entry. Each links
@@ -49,12 +51,12 @@ function(rozazidi_add_test name)
     message(FATAL_ERROR "rozazidi_add_test(${name}): SOURCES and LABELS are required")
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} rozazidi_test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} rozazidi_test_support rozazidi_test_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ROZAZIDI_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    LABELS "${T_LABELS}" SKIP_REGULAR_EXPRESSION "${ROZAZIDI_ALL_SKIPPED}")
+    LABELS "${T_LABELS}" SKIP_RETURN_CODE ${ROZAZIDI_ALL_SKIPPED})
   if(CMAKE_CROSSCOMPILING)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()
@@ -73,6 +75,6 @@ function(rozazidi_add_code_page_runs name executable)
         "ROZAZIDI_LOCALE=${locale}.UTF-8" "ROZAZIDI_ANSI_CODE_PAGE=${number}")
     set_tests_properties(${name}_cp${number} PROPERTIES
       LABELS wine ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_session
-      SKIP_REGULAR_EXPRESSION "${ROZAZIDI_ALL_SKIPPED}")
+      SKIP_RETURN_CODE ${ROZAZIDI_ALL_SKIPPED})
   endforeach()
 endfunction()

@@ -21,6 +21,7 @@
 
 #include "platform/win/WideText.h"
 #include "tests/kit/GtestReport.h"
+#include "tests/support/TestMain.h"
 
 namespace {
 
@@ -238,7 +239,8 @@ int Report(const Run& run, const std::wstring& log, bool ended, DWORD exitCode,
   };
   // None passed, every one skipped: what they need is missing here (as ctest
   // has it, cmake/ProjectTesting.cmake).
-  if (ended && exitCode == 0 && report.summarised && report.failed.empty() && report.passed == 0) {
+  if (ended && (exitCode == 0 || exitCode == test_support::kAllSkippedExitCode) && report.summarised &&
+      report.failed.empty() && report.passed == 0) {
     Print(run.name, "SKIP",
           report.ran == 0 ? "no test ran"
                           : std::to_string(report.ran) + " of " + counts + " skipped");
