@@ -80,6 +80,7 @@ ProfileFile ProfileFile::LoadWithin(const std::string& path, Patience* patience,
   } else if (read.found) {
     file.found_ = true;
     file.version_ = read.version;
+    file.checksum_ = read.checksum;
     file.document_ = ini::IniDocument(std::move(read.bytes));
   }
   return file;
@@ -181,12 +182,16 @@ Status ProfileFile::SaveWithin(const FileTurn& turn, Patience& patience) {
   FileRead loaded;
   loaded.found = found_;
   loaded.version = version_;
+  loaded.checksum = checksum_;
   FileVersion written;
-  Status replaced = ReplaceReadFile(turn, path_, loaded, contents, patience, written);
+  std::uint64_t writtenChecksum = 0;
+  Status replaced = ReplaceReadFile(turn, path_, loaded, contents, patience, written,
+                                    writtenChecksum, keptCopies_);
   if (replaced.ok()) {
     changed_ = false;
     found_ = true;
     version_ = written;
+    checksum_ = writtenChecksum;
   }
   return replaced;
 }
