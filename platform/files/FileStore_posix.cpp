@@ -467,6 +467,9 @@ class PosixFileSystem : public files::FileSystem {
 
   Status MayWrite(const std::string& path) override {
     if (access(path.c_str(), W_OK) == 0) return Status::Ok();
+    // Gone since it was looked at: not a matter of this user's rights.
+    if (errno == ENOENT)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
     return Failed(WriteCause(errno), "the file cannot be written by this user", errno);
   }
 

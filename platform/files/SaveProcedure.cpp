@@ -313,8 +313,8 @@ struct Save {
   Status InPlace(const Looked& old);
   Status InPlaceWith(PlainFile& file, RollbackSlot& slot);
   Status AfterSwap(PlainFile& made, const std::string& handedBack);
-  Status Refused(Status refusal, const std::string& madePath, const FileVersion& made,
-                 const std::string& handedBack);
+  Status Refused(Status refusal, PlainFile& mine, const std::string& madePath,
+                 const FileVersion& made, const std::string& handedBack);
 };
 
 Status Save::Run() {
@@ -404,7 +404,7 @@ Status Save::Run() {
                       : fs.NameNew(*file, made, target, again);
   } while (!swapped.ok() && again && patience.Wait());
   if (swapped.ok()) return AfterSwap(*file, handedBack);
-  if (swapped.cause == FailureCause::ChangedMeanwhile) return Refused(swapped, made, made_, handedBack);
+  if (swapped.cause == FailureCause::ChangedMeanwhile) return Refused(swapped, *file, made, made_, handedBack);
   if (swapped.cause == FailureCause::OldFileSetAside) return fail(swapped);
   static_cast<void>(file->Delete());
   // Still refused after the second of retries (a holder that lets the file
@@ -418,8 +418,8 @@ Status Save::Run() {
 // Another program wrote the file while it was swapped: its file is kept (back
 // under the name, or visibly beside), and ours goes, unless a write of that
 // program landed on it while it had the name.
-Status Save::Refused(Status refusal, const std::string& madePath, const FileVersion& made,
-                     const std::string& handedBack) {
+Status Save::Refused(Status refusal, PlainFile& mine, const std::string& madePath,
+                     const FileVersion& made, const std::string& handedBack) {
   bool found = false;
   if (!handedBack.empty()) {
     std::unique_ptr<PlainFile> theirs;
@@ -434,14 +434,11 @@ Status Save::Refused(Status refusal, const std::string& madePath, const FileVers
     refusal.detail += "; the new contents are under the name";
     return refusal;
   }
-  std::unique_ptr<PlainFile> mine;
-  if (fs.Open(madePath, Access::Ours, mine, found).ok() && found) {
-    FileVersion now;
-    if (mine->Version(now).ok() && now.size == made.size && now.lastWrite == made.lastWrite) {
-      static_cast<void>(mine->Delete());
-    } else {
-      static_cast<void>(KeepByRenaming(fs, *mine, folder(), name(), kept));
-    }
+  FileVersion now;
+  if (mine.Version(now).ok() && now.size == made.size && now.lastWrite == made.lastWrite) {
+    static_cast<void>(mine.Delete());
+  } else {
+    static_cast<void>(KeepByRenaming(fs, mine, folder(), name(), kept));
   }
   static_cast<void>(fs.FlushFolder(folder()));
   return refusal;
