@@ -37,18 +37,14 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // handle closes, and under Wine that takes whatever file has the name by then.
 constexpr DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// A handle to look at a file (or folder) by, held as above; where a holder's
-// sharing refuses that, one for its attributes only, which no sharing refuses.
+// A handle to look at a file (or folder) by, held as above. Never one for
+// its attributes only, which a holder's sharing would not refuse: under Wine a
+// file deleted by another program while such a handle is open, then renamed
+// by us, takes the file made anew under its old name with it when the handle
+// closes.
 HANDLE OpenToLook(const std::wstring& path, DWORD flags) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareNoDelete, nullptr, OPEN_EXISTING,
-                              flags, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) return handle;
-  const DWORD error = GetLastError();
-  if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return handle;
-  handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareNoDelete, nullptr, OPEN_EXISTING,
-                       flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) SetLastError(error);
-  return handle;
+  return CreateFileW(path.c_str(), GENERIC_READ, kShareNoDelete, nullptr, OPEN_EXISTING, flags,
+                     nullptr);
 }
 
 std::wstring WidePath(std::string_view utf8) {
