@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -292,49 +293,58 @@ TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
 
 // Two client folders that take no new file share this user's rollback
 // folder: a save of a/vrelk.ini cut short is undone for a alone; b's start
-// never touches it, and a's start puts a's bytes back.
+// never touches it, and a's start puts a's bytes back. Also for two folders
+// whose names differ only in letter case, whose paths fold to one text
+// (natively; under Wine a test cannot make the second).
 TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy) {
-  TempFolder folder;
-  const fs::path state = folder / "state";
-  fs::create_directories(state);
+  const std::pair<const char*, const char*> pairs[] = {{"a", "b"}, {"Client", "client"}};
+  for (const auto& [nameA, nameB] : pairs) {
+    SCOPED_TRACE(std::string(nameA) + " and " + nameB);
+    TempFolder folder;
+    const fs::path state = folder / "state";
+    fs::create_directories(state);
 #ifdef _WIN32
-  test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
+    test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
 #else
-  test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
+    test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
 #endif
-  const fs::path a = folder / "a";
-  const fs::path b = folder / "b";
-  fs::create_directories(a);
-  fs::create_directories(b);
-  const std::string oldA = Lines("a-old", 3000);
-  const std::string oldB = Lines("b-old", 3000);
-  PutFile(a / "vrelk.ini", oldA);
-  PutFile(b / "vrelk.ini", oldB);
-  FaultyFiles files;
-  std::string folderA;
-  std::string folderB;
-  ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), folderA).ok());
-  ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), folderB).ok());
-  files.refusingFolders = {files.FolderOf(folderA), files.FolderOf(folderB)};
-  files.targetWritesFailFrom = 1000;
-  files.targetFault = FaultyFile::Fault::Crash;
-  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, ProgramPath(a / "vrelk.ini"), Bytes(Lines("a-new", 4000)))),
-               Crash);
-  ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
-  files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
+    const fs::path a = folder / nameA;
+    const fs::path b = folder / nameB;
+    fs::create_directories(a);
+    fs::create_directories(b);
+    // Under Wine a folder made in another letter case is the one there already.
+    if (fs::equivalent(a, b)) {
+      std::printf("skipped %s and %s: one folder here\n", nameA, nameB);
+      continue;
+    }
+    const std::string oldA = Lines("a-old", 3000);
+    const std::string oldB = Lines("b-old", 3000);
+    PutFile(a / "vrelk.ini", oldA);
+    PutFile(b / "vrelk.ini", oldB);
+    FaultyFiles files;
+    std::string pathA;
+    std::string pathB;
+    ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
+    ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
+    files.refusingFolders = {files.FolderOf(pathA), files.FolderOf(pathB)};
+    files.targetWritesFailFrom = 1000;
+    files.targetFault = FaultyFile::Fault::Crash;
+    EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                     files, pathA, Bytes(Lines("a-new", 4000)))),
+                 Crash);
+    ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
+    files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
 
-  std::vector<std::string> kept;
-  EXPECT_TRUE(
-      platform::files::RecoverInterruptedSaveWith(files, ProgramPath(b / "vrelk.ini"), kept).ok());
-  EXPECT_TRUE(kept.empty());
-  EXPECT_EQ(TakeFile(b / "vrelk.ini"), oldB);
-  EXPECT_EQ(NamesIn(b), (std::vector<std::string>{"vrelk.ini"}));
-  EXPECT_TRUE(
-      platform::files::RecoverInterruptedSaveWith(files, ProgramPath(a / "vrelk.ini"), kept).ok());
-  EXPECT_TRUE(kept.empty());
-  EXPECT_EQ(TakeFile(a / "vrelk.ini"), oldA);
-  EXPECT_FALSE(fs::exists(state / "rozaZIDI")) << "the rollback folder, empty, is left behind";
+    std::vector<std::string> kept;
+    EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathB, kept).ok());
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(TakeFile(b / "vrelk.ini"), oldB);
+    EXPECT_EQ(NamesIn(b), (std::vector<std::string>{"vrelk.ini"}));
+    EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathA, kept).ok());
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(TakeFile(a / "vrelk.ini"), oldA);
+    EXPECT_FALSE(fs::exists(state / "rozaZIDI")) << "the rollback folder, empty, is left behind";
+  }
 }
 
 // A copy in this user's rollback folder under the name another file looks
