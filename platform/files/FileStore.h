@@ -112,7 +112,8 @@ class FileTurn {
 // Replaces the file's contents, all or nothing. Usually the pieces go to a
 // temporary file beside it, which is flushed and put in the file's place; the
 // file keeps its own properties (permissions, owner, extended attributes; on
-// Windows its attributes, ACL and streams) and a symbolic link is written
+// Windows its attributes, access list and creation time, not its alternate
+// streams) and a symbolic link is written
 // through to its target. Where the file cannot be swapped (another name of it
 // as a hard link, a holder that forbids the swap, an owner this user cannot
 // give a new file) it is rewritten where it is, behind a rollback copy of the
@@ -126,9 +127,10 @@ class FileTurn {
 // another copy keeping its turn, a rollback copy another save holds);
 // FolderMissing; FolderRefusesNewFiles; DiskFull; ChangedMeanwhile (a file
 // appeared where there was none); Unreadable (a save cut short that cannot be
-// undone); Other, the system's words in the detail. Every failure leaves the
-// old file whole and nothing of ours beside it, but for a rollback copy or a
-// backup that the detail names and the next recovery puts back.
+// undone); OldFileSetAside (the old file only under a backup name of ours,
+// the status's file, which the next recovery puts back); Other, the system's
+// words in the detail. Every failure leaves the old file whole and nothing of
+// ours beside it, but for a rollback copy or a backup that the status names.
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
 Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
@@ -144,11 +146,13 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 // causes of ReplaceFileAtomically otherwise, the old file whole.
 //
 // The swap hands back the file it took off the name (natively an exchange of
-// the two names where the file system has one; on Windows ReplaceFileW's
-// backup). When that is not the version read, another program wrote between
-// the last check and the swap: its file goes back under the name, and the
-// save is ChangedMeanwhile, for the caller to make its changes again on what
-// that program wrote. What may still be lost, path by path, is in
+// the two names where the file system has one; on Windows the old file
+// renamed to a backup name before the new one takes the name). When that is
+// not the version read, another program wrote between the last check and the
+// swap: its file goes back under the name, and the save is ChangedMeanwhile,
+// for the caller (ProfileFile::Update) to make its changes again on what that
+// program wrote. On the in-place path the file is looked at once more right
+// before its first byte is written. What may still be lost, path by path, is in
 // docs/reliability.md.
 //
 // What a crash left of an earlier save is the caller's to undo first, within

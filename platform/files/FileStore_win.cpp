@@ -26,8 +26,8 @@ using files::Access;
 using files::Looked;
 using files::OpenFile;
 
-// The attributes a replacement carries over itself: Wine's ReplaceFileW keeps
-// none of them, and MoveFileExW gives the file those of the new one.
+// The attributes a replacement carries over itself: a rename gives the name
+// the new file's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -335,9 +335,8 @@ std::wstring FinalPathOf(HANDLE handle) {
   return final;
 }
 
-// The file a path names, as a full path (ReplaceFileW under Wine refuses
-// relative ones), through symbolic links, with the letter case of the name as
-// it is on the disk.
+// The file a path names, as a full path, through symbolic links, with the
+// letter case of the name as it is on the disk.
 std::wstring TargetOf(const std::string& path) {
   std::wstring wide = WidePath(path);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
