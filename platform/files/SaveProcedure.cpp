@@ -348,7 +348,6 @@ Status Save::Run() {
     if (!created.ok()) {
       // The file itself may still be writable (write access to it, not to its folder).
       if (existed && created.cause == FailureCause::FolderRefusesNewFiles) return InPlace(old);
-      created.detail = "cannot create a file in the folder: " + created.detail;
       return created;
     }
   }
@@ -468,10 +467,7 @@ Status Save::InPlace(const Looked& old) {
   Status opened = fs.Open(target, Access::ReadWriteAlone, file, found);
   if (!opened.ok() && opened.cause == FailureCause::InUse)
     opened = fs.Open(target, Access::ReadWrite, file, found);
-  if (!opened.ok()) {
-    opened.detail = "cannot open the file for writing: " + opened.detail;
-    return opened;
-  }
+  if (!opened.ok()) return opened;
   if (!found) return Changed(Looked{}, expected);
   FileVersion now;
   Status version = file->Version(now);
