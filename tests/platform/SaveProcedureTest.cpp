@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,8 +136,10 @@ class FaultyFiles : public FileSystem {
   std::uint64_t copyCrashesAt = ~std::uint64_t{0};
   // Folders whose new files are refused as a folder without write access refuses them.
   std::vector<std::string> refusingFolders;
-  // Run right before a new file takes the name.
+  // Run right before a new file takes the name, and right before the swap
+  // (after the save's last look at the file).
   std::function<void()> beforeNameNew = [] {};
+  std::function<void()> beforeSwap = [] {};
 
   Status Resolve(const std::string& programPath, std::string& path) override {
     return system.Resolve(programPath, path);
@@ -173,6 +176,7 @@ class FaultyFiles : public FileSystem {
   Status GiveNewFileProperties(PlainFile& to) override { return system.GiveNewFileProperties(to); }
   Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
               const TakenOff& asRead, std::string& handedBack, bool& again) override {
+    beforeSwap();
     return system.Swap(made, madePath, path, asRead, handedBack, again);
   }
   Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
@@ -289,6 +293,58 @@ TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
   EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
   EXPECT_EQ(TakeFile(file), theirs);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+}
+
+// Another program writes the file after the save's last look and before its
+// swap: what the swap takes off the name is not the version read, so that
+// program's file goes back under the name and the save says ChangedMeanwhile
+// (for its caller to make its changes again on that file). Nothing of ours
+// stays beside it.
+TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
+  const std::string kRead = "[a]\r\nk=old\r\n";
+  const std::string kTheirs = "[a]\r\nk=old\r\ntheirs=1\r\n";
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path& file)> write;
+  };
+  const Row rows[] = {
+      {"rewrite in place", [&](const fs::path& file) { PutFile(file, kTheirs); }},
+      {"rename over",
+       [&](const fs::path& file) {
+         PutFile(file.string() + ".sync-tmp", kTheirs);
+         fs::rename(file.string() + ".sync-tmp", file);
+       }},
+      {"delete, then create",
+       [&](const fs::path& file) {
+         fs::remove(file);
+         PutFile(file, kTheirs);
+       }},
+      {"append",
+       [&](const fs::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::app) << "theirs=1\r\n";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    PutFile(file, kRead);
+    FaultyFiles files;
+    files.beforeSwap = [&] { row.write(file); };
+    const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+    ASSERT_TRUE(read.found);
+    platform::Patience patience;
+    platform::FileVersion written;
+    std::uint64_t checksum = 0;
+    std::vector<std::string> kept;
+    const Status saved = platform::files::ReplaceReadFileWith(
+        files, ProgramPath(file), read, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
+        kept);
+    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    EXPECT_EQ(TakeFile(file), kTheirs);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+  }
 }
 
 // Two client folders that take no new file share this user's rollback
