@@ -108,6 +108,26 @@ class FaultySlot : public platform::files::RollbackSlot {
   std::uint64_t from_;
 };
 
+// A rollback slot that runs something once its copy is made.
+class HookedSlot : public platform::files::RollbackSlot {
+ public:
+  HookedSlot(std::unique_ptr<RollbackSlot> inner, std::function<void()> made)
+      : inner_(std::move(inner)), made_(std::move(made)) {}
+  Status Create(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    Status created = inner_->Create(copy);
+    if (created.ok()) made_();
+    return created;
+  }
+  Status Remove(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    return inner_->Remove(copy);
+  }
+  std::string_view name() const override { return inner_->name(); }
+
+ private:
+  std::unique_ptr<RollbackSlot> inner_;
+  std::function<void()> made_;
+};
+
 // A rollback slot in a folder that takes no new file.
 class RefusedSlot : public platform::files::RollbackSlot {
  public:
@@ -140,6 +160,8 @@ class FaultyFiles : public FileSystem {
   // (after the save's last look at the file).
   std::function<void()> beforeNameNew = [] {};
   std::function<void()> beforeSwap = [] {};
+  // Run once a rollback copy is made, before the old bytes go into it.
+  std::function<void()> copyMade;
 
   Status Resolve(const std::string& programPath, std::string& path) override {
     return system.Resolve(programPath, path);
@@ -203,6 +225,7 @@ class FaultyFiles : public FileSystem {
       if (folder == refusing) return std::make_unique<RefusedSlot>(name);
     }
     auto slot = system.Slot(folder, name, file);
+    if (copyMade) slot = std::make_unique<HookedSlot>(std::move(slot), copyMade);
     if (copyCrashesAt == ~0ull) return slot;
     return std::make_unique<FaultySlot>(std::move(slot), copyCrashesAt);
   }
@@ -345,6 +368,49 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
   }
+}
+
+// The same on the in-place path (a hard link): another program rewrites the
+// file after the save's read, before the rollback copy holds the old bytes.
+// The look right before the first byte finds it: nothing is written, the copy
+// goes, the save says ChangedMeanwhile. On Windows the file is already held
+// so that the other program cannot write it, and the save goes on.
+TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
+  const std::string kRead = Lines("old", 3000);
+  std::string theirs = kRead;
+  theirs[100] = '#';  // the same length: only the bytes tell
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, kRead);
+  fs::create_hard_link(file, folder / "second-name.ini");
+  FaultyFiles files;
+  const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+  ASSERT_TRUE(read.found);
+  bool landed = false;
+  files.copyMade = [&] {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(100);
+    out.put('#');
+    out.flush();
+    landed = static_cast<bool>(out);
+  };
+  platform::Patience patience;
+  platform::FileVersion written;
+  std::uint64_t checksum = 0;
+  std::vector<std::string> kept;
+  const Status saved = platform::files::ReplaceReadFileWith(
+      files, ProgramPath(file), read, Bytes(Lines("new", 4000)), patience, written, checksum, kept);
+#ifdef _WIN32
+  // Held shared for reading only from the look to the end of the rewrite: no
+  // other program can open it for writing.
+  EXPECT_FALSE(landed) << "another program wrote the file during the rewrite";
+#endif
+  const std::string after = landed ? theirs : Lines("new", 4000);
+  EXPECT_EQ(saved.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
+      << saved.detail;
+  EXPECT_EQ(TakeFile(file), after);
+  EXPECT_EQ(TakeFile(folder / "second-name.ini"), after);
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
 }
 
 // Two client folders that take no new file share this user's rollback
