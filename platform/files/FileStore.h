@@ -1,13 +1,16 @@
 // Reading a whole file and replacing it atomically. Paths are UTF-8; on platforms
 // whose separator is "/", a "\" in a path is taken as a separator, so the same
 // Windows-style paths work in the portable build. Every failure is a Status
-// with the cause found and the system's own words in its detail.
+// with the cause found and the system's own words in its detail. The
+// procedure is written once (SaveProcedure.cpp) over each platform's file
+// primitives (FileSystem.h).
 //
 // Other writers: copies of this program (in any Windows session) take turns at
 // a file (FileTurn), so that none reads while another writes. Programs of other
 // kinds are not bound by the turn; a save checks, right before it swaps, that
-// the file under the name is still the version it read (FileVersion) and
-// otherwise leaves it alone (ChangedMeanwhile).
+// the file under the name is still the version it read (FileVersion), and
+// looks at the file its swap took off the name (ChangedMeanwhile when another
+// program wrote it meanwhile).
 #pragma once
 
 #include <cstddef>
@@ -24,18 +27,21 @@
 namespace platform {
 
 // What tells one version of a file under its name from another: the file
-// itself (volume and file id; device and inode), its length and its last
-// write. A file replaced, or rewritten where it is, is another version (unless
-// rewritten to the same length within one tick of the file system's clock).
+// itself (volume and file id; device and inode), its length, its last write
+// and its last change (POSIX st_ctime; ChangeTime on Windows), which the
+// system sets on every write, rename or change of properties and which no
+// program can put back. A file replaced, rewritten where it is, or deleted
+// and made anew under a re-used id, is another version.
 struct FileVersion {
   std::uint64_t volume = 0;
   std::uint64_t id = 0;
   std::uint64_t size = 0;
   std::int64_t lastWrite = 0;
+  std::int64_t changeTime = 0;
 
   bool operator==(const FileVersion& other) const {
     return volume == other.volume && id == other.id && size == other.size &&
-           lastWrite == other.lastWrite;
+           lastWrite == other.lastWrite && changeTime == other.changeTime;
   }
   bool operator!=(const FileVersion& other) const { return !(*this == other); }
 };
@@ -46,12 +52,14 @@ struct FileRead {
   bool folderFound = true;  // false when not even the file's folder is there
   std::string bytes;
   FileVersion version;  // of the bytes read, when found
+  std::uint64_t checksum = 0;  // of the bytes read (files::Checksum), when found
 };
 
 // Reads the file once, without waiting. Returns: ok and found with the bytes;
 // ok and not found for no file (folderFound false when its folder is missing
-// too); InUse when a holder shares no reading (Windows); Unreadable otherwise
-// (a folder, a FIFO, no permission). Leaves the disk as it was.
+// too); found with InUse when a holder shares no reading (Windows); found
+// with Unreadable otherwise (a folder, a FIFO, no permission). Leaves the disk
+// as it was.
 FileRead ReadWholeFile(const std::string& path);
 
 // The waits a save may spend, in all, on holders that let go (an antivirus
@@ -107,7 +115,8 @@ class FileTurn {
 // Replaces the file's contents, all or nothing. Usually the pieces go to a
 // temporary file beside it, which is flushed and put in the file's place; the
 // file keeps its own properties (permissions, owner, extended attributes; on
-// Windows its attributes, ACL and streams) and a symbolic link is written
+// Windows its attributes, access list and creation time, not its alternate
+// streams) and a symbolic link is written
 // through to its target. Where the file cannot be swapped (another name of it
 // as a hard link, a holder that forbids the swap, an owner this user cannot
 // give a new file) it is rewritten where it is, behind a rollback copy of the
@@ -121,30 +130,41 @@ class FileTurn {
 // another copy keeping its turn, a rollback copy another save holds);
 // FolderMissing; FolderRefusesNewFiles; DiskFull; ChangedMeanwhile (a file
 // appeared where there was none); Unreadable (a save cut short that cannot be
-// undone); Other, the system's words in the detail. Every failure leaves the
-// old file whole and nothing of ours beside it, but for a rollback copy or a
-// backup that the detail names and the next recovery puts back.
+// undone); OldFileSetAside (the old file only under a backup name of ours,
+// the status's file, which the next recovery puts back); Other, the system's
+// words in the detail. Every failure leaves the old file whole and nothing of
+// ours beside it, but for a rollback copy or a backup that the status names.
 Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents);
 Status ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // The same within a turn the caller holds, and only over what it read: the
-// version `read` found, or no file when it found none; a file made new never
-// takes the place of one that has appeared meanwhile. Holders that refuse the
-// swap for a moment are waited for with `patience`. Returns: ok, with
-// `written` the version now under the name; ChangedMeanwhile when another
-// program replaced, rewrote, removed or made the file since `read` (the file
-// as that program left it, nothing of ours beside it); the causes of
-// ReplaceFileAtomically otherwise, the old file whole.
+// version `read` found (and its bytes, by their checksum), or no file when it
+// found none; a file made new never takes the place of one that has appeared
+// meanwhile. Holders that refuse the swap for a moment are waited for with
+// `patience`. Returns: ok, with `written` the version now under the name and
+// writtenChecksum that of its bytes; ChangedMeanwhile when another program
+// replaced, rewrote, removed or made the file since `read` (the file as that
+// program left it; a write of its that could not be put back under the name
+// is kept visibly, its path in the status's file and in keptCopies); the
+// causes of ReplaceFileAtomically otherwise, the old file whole.
 //
-// One window stays open: between the last check and the swap (a rename; on
-// Windows ReplaceFileW, or MoveFileExW for a new file), no longer than the
-// system takes to stat the file and start the swap, another program's write is
-// replaced unseen. No call of either system closes it for a file that other
-// programs open by name.
+// The swap hands back the file it took off the name (natively an exchange of
+// the two names where the file system has one; on Windows the old file
+// renamed to a backup name before the new one takes the name). When that is
+// not the version read, another program wrote between the last check and the
+// swap: its file goes back under the name, and the save is ChangedMeanwhile,
+// for the caller (ProfileFile::Update) to make its changes again on what that
+// program wrote. On the in-place path the file is looked at once more right
+// before its first byte is written. What may still be lost, path by path, is in
+// docs/reliability.md.
 //
 // What a crash left of an earlier save is the caller's to undo first, within
 // the same turn (RecoverInterruptedSave, as every ProfileFile load does): no
 // copy of ours can leave more while the turn is held.
+Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const FileRead& read,
+                       const ContentSource& contents, Patience& patience, FileVersion& written,
+                       std::uint64_t& writtenChecksum, std::vector<std::string>& keptCopies);
+// The same, the checksum and the kept copies' names dropped.
 Status ReplaceReadFile(const FileTurn& turn, const std::string& path, const FileRead& read,
                        const ContentSource& contents, Patience& patience, FileVersion& written);
 

@@ -1,9 +1,10 @@
-// Whole-file reads and atomic replacement with Win32 calls.
+// The file primitives (FileSystem.h) with Win32 calls; the procedure that uses
+// them is SaveProcedure.cpp. And this copy's turn at a file, and the swap.
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "platform/files/FileStore.h"
-#include "platform/files/HexNumber.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "platform/files/TurnWaits.h"
@@ -22,13 +23,30 @@ namespace platform {
 
 namespace {
 
+using files::Access;
+using files::Looked;
 using files::OpenFile;
 
-// The attributes a replacement carries over itself: Wine's ReplaceFileW keeps
-// none of them, and MoveFileExW gives the file those of the new one.
+// The attributes a replacement carries over itself: a rename gives the name
+// the new file's own.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// How the program holds the user's file while it reads or looks at it: no
+// other program may delete or rename it meanwhile (it tries again), for a
+// file deleted while a handle is open is deleted for good only when that
+// handle closes, and under Wine that takes whatever file has the name by then.
+constexpr DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// A handle to look at a file (or folder) by, held as above. Never one for
+// its attributes only, which a holder's sharing would not refuse: under Wine a
+// file deleted by another program while such a handle is open, then renamed
+// by us, takes the file made anew under its old name with it when the handle
+// closes.
+HANDLE OpenToLook(const std::wstring& path, DWORD flags) {
+  return CreateFileW(path.c_str(), GENERIC_READ, kShareNoDelete, nullptr, OPEN_EXISTING, flags,
+                     nullptr);
+}
 
 std::wstring WidePath(std::string_view utf8) {
   std::wstring wide = win::Widen(utf8);
@@ -112,25 +130,59 @@ bool MayPass(DWORD error) {
   }
 }
 
-// An open handle as the in-place rewrite uses it, closed with the object.
-class HandleFile : public OpenFile {
+// A SID as text ("S-1-5-21-..."), empty when the system cannot give it.
+std::string SidText(PSID sid) {
+  wchar_t* text = nullptr;
+  if (sid == nullptr || !ConvertSidToStringSidW(sid, &text)) return {};
+  std::string narrow = win::Narrow(text);
+  LocalFree(text);
+  return narrow;
+}
+
+bool RenameOpen(HANDLE file, const std::wstring& to);
+
+// The version of a file: its volume, id, length, last write and last change.
+bool VersionOf(HANDLE file, FileVersion& version) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file, &information)) return false;
+  version.volume = information.dwVolumeSerialNumber;
+  version.id = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+               information.nFileIndexLow;
+  version.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                 information.nFileSizeLow;
+  version.lastWrite = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+      information.ftLastWriteTime.dwLowDateTime);
+  FILE_BASIC_INFO basic{};
+  version.changeTime =
+      GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)
+          ? basic.ChangeTime.QuadPart
+          : 0;
+  return true;
+}
+
+// An open handle and the name it was opened by, closed with the object.
+class HandleFile : public files::PlainFile {
  public:
-  explicit HandleFile(HANDLE handle) : handle_(handle) {}
+  explicit HandleFile(HANDLE handle, std::wstring path = {})
+      : handle_(handle), path_(std::move(path)) {}
   // A handle whose close matters (one written to) is closed by Close() first,
   // and its result checked; at the end of a scope there is nothing to report.
   ~HandleFile() override { static_cast<void>(Close()); }
   HandleFile(const HandleFile&) = delete;
   HandleFile& operator=(const HandleFile&) = delete;
 
-  HandleFile(HandleFile&& other) noexcept : handle_(other.Release()) {}
-
   bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Release() {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return handle;
-  }
   HANDLE get() const { return handle_; }
+  const std::wstring& path() const { return path_; }
+  const files::FileIdentity& identity() const { return identity_; }
+  // Which file it is, kept for when the handle is closed.
+  void RememberIdentity() {
+    FileVersion version;
+    if (ok() && VersionOf(handle_, version)) identity_ = {version.volume, version.id};
+  }
+  void Renamed(std::wstring path) { path_ = std::move(path); }
+  DWORD attributesToKeep = 0;  // given to the file once it has the name
 
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
     OVERLAPPED at = At(offset);
@@ -178,20 +230,68 @@ class HandleFile : public OpenFile {
     return Failed(WriteCause(error), "cannot flush the file", error);
   }
 
-  Status Close() {
+  Status Version(FileVersion& version) override {
+    if (ok()) {
+      if (VersionOf(handle_, version)) return Status::Ok();
+      const DWORD error = GetLastError();
+      return Failed(FailureCause::Other, "cannot read the file's properties", error);
+    }
+    HandleFile named(OpenToLook(path_, FILE_FLAG_BACKUP_SEMANTICS), path_);
+    if (!named.ok()) {
+      const DWORD error = GetLastError();
+      return Failed(FailureCause::Other, "cannot reach the file", error);
+    }
+    return named.Version(version);
+  }
+
+  Status Owner(std::string& owner) override {
+    PSID sid = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD error = GetSecurityInfo(handle_, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid,
+                                        nullptr, nullptr, nullptr, &descriptor);
+    if (error != ERROR_SUCCESS) return Failed(FailureCause::Other, "cannot tell the owner", error);
+    owner = SidText(sid);
+    LocalFree(descriptor);
+    return Status::Ok();
+  }
+
+  Status Delete() override {
+    if (ok()) {
+      FILE_DISPOSITION_INFO disposition{TRUE};
+      if (SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition,
+                                     sizeof disposition)) {
+        return Close();
+      }
+    }
+    static_cast<void>(Close());
+    SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (DeleteFileW(path_.c_str())) return Status::Ok();
+    const DWORD error = GetLastError();
+    return Failed(FailureCause::Other, "cannot remove the file", error);
+  }
+
+  Status RenameTo(const std::string& to) override {
+    const std::wstring wide = win::Widen(to);
+    const bool renamed = ok() ? RenameOpen(handle_, wide)
+                              : MoveFileExW(path_.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!renamed) {
+      const DWORD error = GetLastError();
+      return Failed(error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+                        ? FailureCause::NameTaken
+                        : FailureCause::Other,
+                    "cannot rename the file", error);
+    }
+    path_ = wide;
+    return Status::Ok();
+  }
+
+  Status Close() override {
     if (!ok()) return Status::Ok();
     const BOOL closed = CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     if (closed) return Status::Ok();
     const DWORD error = GetLastError();
     return Failed(WriteCause(error), "cannot close the file", error);
-  }
-
-  // Deleted when closed, by this handle (opened with DELETE access).
-  bool DeleteOnClose() {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
   }
 
  private:
@@ -203,6 +303,8 @@ class HandleFile : public OpenFile {
   }
 
   HANDLE handle_;
+  std::wstring path_;
+  files::FileIdentity identity_;
 };
 
 std::wstring FolderOf(const std::wstring& path) {
@@ -234,9 +336,8 @@ std::wstring FinalPathOf(HANDLE handle) {
   return final;
 }
 
-// The file a path names, as a full path (ReplaceFileW under Wine refuses
-// relative ones), through symbolic links, with the letter case of the name as
-// it is on the disk.
+// The file a path names, as a full path, through symbolic links, with the
+// letter case of the name as it is on the disk.
 std::wstring TargetOf(const std::string& path) {
   std::wstring wide = WidePath(path);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -245,8 +346,7 @@ std::wstring TargetOf(const std::string& path) {
     const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     if (length > 0 && length < size) wide.assign(full.data(), length);
   }
-  HandleFile file(CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  HandleFile file(OpenToLook(wide, FILE_FLAG_BACKUP_SEMANTICS));
   if (!file.ok()) return wide;
   const std::wstring final = FinalPathOf(file.get());
   if (!final.empty()) wide = final;
@@ -305,105 +405,41 @@ bool UnderItsOwnName(HANDLE file, const std::wstring& path) {
                               static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }
 
-// A plain file opened as itself (a link or junction is opened, never
-// followed); closed at once when it is anything else. error is the system's
-// reason when it could not be opened, 0 when it is not a plain file.
-HandleFile OpenPlain(const std::wstring& path, DWORD access, DWORD share, DWORD& error) {
-  // Looked at first, so that a folder or a link is never opened at all.
-  const DWORD named = GetFileAttributesW(path.c_str());
-  error = named == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
-  if (named == INVALID_FILE_ATTRIBUTES || (named & kNotPlain) != 0)
-    return HandleFile(INVALID_HANDLE_VALUE);
-  HandleFile file(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  error = file.ok() ? 0 : GetLastError();
-  files::FileIdentity identity;
-  DWORD attributes = 0;
-  if (file.ok() && (GetFileType(file.get()) != FILE_TYPE_DISK ||
-                    !IdentityOf(file.get(), identity, attributes) ||
-                    (attributes & kNotPlain) != 0 || !UnderItsOwnName(file.get(), path))) {
-    return HandleFile(INVALID_HANDLE_VALUE);
-  }
-  return file;
-}
-
-// Opened alone, for deleting or renaming by the handle: fails while any other
-// process (a save in another session among them) has the file open.
-HandleFile OpenAlone(const std::wstring& path, DWORD& error) {
-  return OpenPlain(path, GENERIC_READ | DELETE, 0, error);
-}
-
 // Renames the open file (opened with DELETE access), never over another.
-bool RenameOpen(HandleFile& file, const std::wstring& to) {
+bool RenameOpen(HANDLE file, const std::wstring& to) {
   std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   rename->ReplaceIfExists = FALSE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
   std::copy(to.begin(), to.end(), rename->FileName);
-  return SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
+  return SetFileInformationByHandle(file, FileRenameInfo, rename,
                                     static_cast<DWORD>(buffer.size())) != 0;
 }
 
-// Temporary files of ours that no running save holds: those a crash left
-// behind. Backups are recovery's: they may be the only copy of the old file.
-void RemoveLeftovers(const std::wstring& folder, const std::wstring& name) {
-  ForEachOfOurs(folder, name, [&](temp_name::Kind kind, const std::wstring& path) {
-    if (kind != temp_name::Kind::Temporary && kind != temp_name::Kind::RollbackStaging) return;
-    DWORD error = 0;
-    HandleFile alone = OpenAlone(path, error);
-    if (alone.ok()) static_cast<void>(alone.DeleteOnClose());
-  });
-}
-
-// "<name>.rozazidi-saved-<date>-<time>" in folder, or with "-2", "-3"... when
-// that name is taken.
-std::wstring KeptCopyName(const std::wstring& folder, const std::wstring& name, int attempt) {
-  return folder + L"\\" + name +
-         win::Widen(temp_name::Saved("", std::time(nullptr)) +
-                    (attempt > 1 ? "-" + std::to_string(attempt) : ""));
-}
-
-// Backups of ours (the old file of a swap a crash cut short): back under the
-// name while it is empty; deleted when the file under the name holds the same
-// bytes; else kept under a visible name, for they may be the only copy of the
-// old file.
-Status PutBackBackup(const std::wstring& target, std::vector<std::string>& kept) {
-  const std::wstring folder = FolderOf(target);
-  const std::wstring name = NameOf(target);
-  std::vector<std::wstring> backups;
-  ForEachOfOurs(folder, name, [&](temp_name::Kind kind, const std::wstring& path) {
-    if (kind == temp_name::Kind::Backup) backups.push_back(path);
-  });
-  Status result;
-  for (const std::wstring& path : backups) {
-    DWORD error = 0;
-    HandleFile backup = OpenAlone(path, error);
-    if (!backup.ok()) continue;  // a save under way holds it, or it is not ours
-    if (RenameOpen(backup, target)) continue;
-    std::string old;
-    std::string now;
-    DWORD targetError = 0;
-    HandleFile file = OpenPlain(target, GENERIC_READ, kShareAll, targetError);
-    if (file.ok() && files::ReadAll(backup, old).ok() && files::ReadAll(file, now).ok() &&
-        old == now) {
-      static_cast<void>(backup.DeleteOnClose());
-      continue;
-    }
-    bool renamed = false;
-    std::wstring keptPath;
-    for (int attempt = 1; attempt < 100 && !renamed; ++attempt) {
-      keptPath = KeptCopyName(folder, name, attempt);
-      renamed = RenameOpen(backup, keptPath);
-    }
-    if (!renamed) {
-      result = Failed(FailureCause::Other, "cannot keep the old file of an interrupted save",
-                      GetLastError());
-      continue;
-    }
-    kept.push_back(win::Narrow(keptPath));
+// A plain file opened as itself (a link or junction is opened, never
+// followed); closed at once when it is anything else. error is the system's
+// reason when it could not be opened, 0 when it is not a plain file.
+std::unique_ptr<HandleFile> OpenPlain(const std::wstring& path, DWORD access, DWORD share,
+                                      DWORD& error) {
+  // Looked at first, so that a folder or a link is never opened at all.
+  const DWORD named = GetFileAttributesW(path.c_str());
+  error = named == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+  if (named == INVALID_FILE_ATTRIBUTES || (named & kNotPlain) != 0) return nullptr;
+  auto file = std::make_unique<HandleFile>(
+      CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+      path);
+  error = file->ok() ? 0 : GetLastError();
+  if (!file->ok()) return nullptr;
+  files::FileIdentity identity;
+  DWORD attributes = 0;
+  if (GetFileType(file->get()) != FILE_TYPE_DISK ||
+      !IdentityOf(file->get(), identity, attributes) || (attributes & kNotPlain) != 0 ||
+      !UnderItsOwnName(file->get(), path)) {
+    return nullptr;
   }
-  return result;
+  return file;
 }
 
 // This user's own folder of the program's (under %LOCALAPPDATA%), where the
@@ -419,14 +455,6 @@ std::wstring UserStateFolder(bool make) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain) != FILE_ATTRIBUTE_DIRECTORY)
     return {};
   return folder;
-}
-
-// The name a file's rollback copy takes there: the file's name and the
-// checksum of its full path, letter case folded as Windows compares names.
-std::wstring UserStateName(const std::wstring& target) {
-  std::wstring folded = target;
-  CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
-  return NameOf(target) + L"." + win::Widen(hex::Digits(files::Checksum(win::Narrow(folded)), 16));
 }
 
 // "<name>.rozazidi-rollback" in folder: the name stays wide, only our own
@@ -446,7 +474,8 @@ class WinRollbackSlot : public files::RollbackSlot {
     // Shared for reading only: no other save can take it for a leftover.
     auto file = std::make_unique<HandleFile>(
         CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+        path_);
     if (!file->ok()) {
       const DWORD error = GetLastError();
       if (error == ERROR_SHARING_VIOLATION)
@@ -462,12 +491,9 @@ class WinRollbackSlot : public files::RollbackSlot {
   }
 
   Status Remove(std::unique_ptr<OpenFile>& copy) override {
-    auto* file = static_cast<HandleFile*>(copy.get());
-    Status removed =
-        file->DeleteOnClose()
-            ? Status::Ok()
-            : Failed(FailureCause::Other, "cannot remove the rollback copy", GetLastError());
+    Status removed = static_cast<HandleFile*>(copy.get())->Delete();
     copy.reset();
+    if (!removed.ok()) removed.detail = "cannot remove the rollback copy: " + removed.detail;
     return removed;
   }
 
@@ -478,8 +504,8 @@ class WinRollbackSlot : public files::RollbackSlot {
   // copy), or by something that is not a copy of ours.
   Status Taken() const {
     DWORD error = 0;
-    HandleFile other = OpenAlone(path_, error);
-    if (!other.ok() && error == ERROR_SHARING_VIOLATION)
+    const auto other = OpenPlain(path_, GENERIC_READ | DELETE, 0, error);
+    if (!other && error == ERROR_SHARING_VIOLATION)
       return Status::Failed(FailureCause::InUse, "another save of the file is under way");
     return Status::Failed(FailureCause::NameTaken,
                           "something that is not a file of ours has the name the save needs",
@@ -490,466 +516,353 @@ class WinRollbackSlot : public files::RollbackSlot {
   std::string name_;
 };
 
-Status RewriteWhereItIs(const std::wstring& target, const ContentSource& contents) {
-  HandleFile file(CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) {
-    const DWORD error = GetLastError();
-    return Failed(WriteCause(error), "cannot open the file for writing", error);
-  }
-  files::FileIdentity identity;
-  DWORD attributes = 0;
-  if (!IdentityOf(file.get(), identity, attributes)) {
-    const DWORD error = GetLastError();
-    return Failed(FailureCause::Other, "cannot tell which file it is", error);
-  }
-  WinRollbackSlot beside(FolderOf(target), NameOf(target));
-  Status rewritten = files::RewriteInPlace(file, identity, beside, contents);
-  if (rewritten.cause != FailureCause::FolderRefusesNewFiles) return rewritten;
-  // A folder that lets the file be written but takes no new file: the copy
-  // goes to this user's own folder, where the next start looks for it too.
-  const std::wstring own = UserStateFolder(true);
-  if (own.empty()) return rewritten;
-  WinRollbackSlot inOwnFolder(own, UserStateName(target));
-  return files::RewriteInPlace(file, identity, inOwnFolder, contents);
-}
-
-// The version of a file: its volume, id, length and last write.
-FileVersion VersionOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  FileVersion version;
-  version.volume = information.dwVolumeSerialNumber;
-  version.id = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-               information.nFileIndexLow;
-  version.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
-                 information.nFileSizeLow;
-  version.lastWrite = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
-      information.ftLastWriteTime.dwLowDateTime);
-  return version;
-}
-
-bool VersionOf(HANDLE file, FileVersion& version) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file, &information)) return false;
-  version = VersionOf(information);
-  return true;
-}
-
-// What a save must find under the name before it replaces it: the version it
-// read, or no file. A save without one replaces whatever is there.
-struct Expected {
-  bool found = false;
-  FileVersion version;
-};
-
-// The file under the name as it is now, opened for its attributes only, which
-// no holder's sharing refuses.
-struct UnderTheName {
-  bool there = false;
-  FileVersion version;
-  DWORD names = 1;  // hard links
-};
-
-Status LookUnderTheName(const std::wstring& target, UnderTheName& now) {
-  now = {};
-  HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file.ok()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
-    return Failed(FailureCause::Other, "cannot reach the file", error);
-  }
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file.get(), &information)) {
-    const DWORD error = GetLastError();
-    return Failed(FailureCause::Other, "cannot read the file's properties", error);
-  }
-  now.there = true;
-  now.version = VersionOf(information);
-  now.names = information.nNumberOfLinks;
-  return Status::Ok();
-}
-
-// Whether the file found under the name is still the one that was read.
-Status SameAsRead(const UnderTheName& now, const Expected* expected) {
-  if (expected == nullptr) return Status::Ok();
-  if (now.there == expected->found && (!now.there || now.version == expected->version))
-    return Status::Ok();
-  return Status::Failed(FailureCause::ChangedMeanwhile,
-                        !now.there        ? "another program removed the file"
-                        : expected->found ? "another program replaced or changed the file"
-                                          : "another program made the file");
-}
-
-Status StillAsRead(const std::wstring& target, const Expected* expected) {
-  if (expected == nullptr) return Status::Ok();
-  UnderTheName now;
-  Status looked = LookUnderTheName(target, now);
-  return looked.ok() ? SameAsRead(now, expected) : looked;
-}
-
 }  // namespace
 
 namespace files {
 
-bool SystemReplace(const std::wstring& replaced, const std::wstring& replacement,
-                   const std::wstring& backup, unsigned long& error) {
-  if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(),
-                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-    return true;
-  }
+bool SystemMove(const std::wstring& from, const std::wstring& to, unsigned long& error) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   error = GetLastError();
   return false;
 }
 
+bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long& error) {
+  if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
+    // A name of ours left behind is a leftover the next save removes.
+    DeleteFileW(from.c_str());
+    return true;
+  }
+  error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  return SystemMove(from, to, error);
+}
+
 Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed, bool& again,
-              const ReplaceCall& replace) {
+              const TakenOffCheck& asRead, std::wstring& handedBack, const MoveCall& move,
+              const MoveCall& place) {
   again = false;
+  handedBack.clear();
+  const auto taken = [](unsigned long error) {
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+  };
+  unsigned long error = 0;
   if (!existed) {
     // Never over a file that has appeared under the name meanwhile.
-    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return Status::Ok();
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+    if (place(temp, target, error)) return Status::Ok();
+    if (taken(error))
       return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot put the new file in place", error);
   }
-  // With a backup name, a failed replacement leaves both files under names we
-  // know (without one, the old file may be left under a name of the system's).
   std::random_device seed;
   const std::wstring backup =
       FolderOf(target) + L"\\" +
       win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
-  unsigned long error = 0;
-  if (replace(target, temp, backup, error)) {
-    DeleteFileW(backup.c_str());
-    return Status::Ok();
-  }
-  if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+  if (!move(target, backup, error)) {
+    if (error == ERROR_FILE_NOT_FOUND)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot replace the file", error);
   }
-  // The old file is the backup now and the name is free: the new one takes it,
-  // or else the old one goes back.
-  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(backup.c_str());
+  // The name is free now; the old file goes back unless it is the one read.
+  const auto putBack = [&](Status failure) {
+    unsigned long backError = 0;
+    if (place(backup, target, backError)) return failure;
+    if (taken(backError)) {
+      // Another program made a file under the name meanwhile: both are kept.
+      handedBack = backup;
+      return Status::Failed(FailureCause::ChangedMeanwhile,
+                            "another program made the file while it was replaced");
+    }
+    Status aside = Failed(FailureCause::OldFileSetAside, "cannot put the old file back", backError);
+    aside.detail += " after: " + failure.detail + "; the old file waits as " +
+                    win::Narrow(NameOf(backup)) + " and comes back at the next start";
+    aside.file = win::Narrow(backup);
+    return aside;
+  };
+  if (!asRead(backup)) {
+    return putBack(Status::Failed(FailureCause::ChangedMeanwhile,
+                                  "another program wrote the file while it was saved"));
+  }
+  if (place(temp, target, error)) {
+    handedBack = backup;
     return Status::Ok();
   }
-  const DWORD moveError = GetLastError();
-  if (MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    return Failed(WriteCause(moveError), "cannot put the new file in place", moveError);
+  if (taken(error)) {
+    return putBack(Status::Failed(FailureCause::ChangedMeanwhile,
+                                  "another program made the file while it was replaced"));
   }
-  Status lost = Failed(FailureCause::Other, "cannot put the new file in place", moveError);
-  lost.detail += "; the old file waits as " + win::Narrow(NameOf(backup)) +
-                 " and comes back at the next start";
-  return lost;
+  again = MayPass(error);
+  Status refused = putBack(Failed(WriteCause(error), "cannot put the new file in place", error));
+  if (refused.cause == FailureCause::OldFileSetAside || !handedBack.empty()) again = false;
+  return refused;
 }
 
 }  // namespace files
 
-FileRead ReadWholeFile(const std::string& path) {
-  FileRead result;
-  HandleFile file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      result.folderFound = error == ERROR_FILE_NOT_FOUND;
-      return result;
-    }
-    result.status =
-        Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Unreadable,
-               "cannot open the file", error);
-    result.found = true;
-    return result;
-  }
-  result.found = true;
-  // Taken before the bytes: a write while they are read makes the version stale.
-  if (!VersionOf(file.get(), result.version)) {
-    const DWORD error = GetLastError();
-    result.status = Failed(FailureCause::Unreadable, "cannot read the file's properties", error);
-    return result;
-  }
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size))
-    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[65536];
-  for (;;) {
-    std::size_t got = 0;
-    Status read = file.ReadAt(result.bytes.size(), buffer, sizeof buffer, got);
-    if (!read.ok()) {
-      result.status = read;
-      result.bytes.clear();
-      return result;
-    }
-    if (got == 0) break;
-    result.bytes.append(buffer, got);
-  }
-  return result;
-}
-
 namespace {
 
-// Recovery's view of the file and of one rollback copy of it, held alone.
-class WinRecoverySite : public files::RecoverySite {
- public:
-  WinRecoverySite(std::wstring target, std::wstring folder, std::wstring name, HandleFile& copy)
-      : target_(std::move(target)), folder_(std::move(folder)), name_(std::move(name)),
-        copy_(copy) {}
+std::string FolderOfNarrow(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
 
-  Status OpenTarget(std::unique_ptr<OpenFile>& target, files::FileIdentity& identity,
-                    bool& found) override {
-    DWORD error = 0;
-    HandleFile file = OpenPlain(target_, GENERIC_READ | GENERIC_WRITE, kShareAll, error);
-    found = file.ok();
-    if (!found) {
-      if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return Status::Ok();
-      return Failed(WriteCause(error), "cannot open the file", error);
+std::string NameOfNarrow(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CurrentUserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> buffer(size);
+  std::string sid;
+  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+    sid = SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+  CloseHandle(token);
+  return sid;
+}
+
+class WinFileSystem : public files::FileSystem {
+ public:
+  Status Resolve(const std::string& programPath, std::string& path) override {
+    path = win::Narrow(TargetOf(programPath));
+    return Status::Ok();
+  }
+  std::string FolderOf(const std::string& path) override { return FolderOfNarrow(path); }
+  std::string NameOf(const std::string& path) override { return NameOfNarrow(path); }
+  std::string Join(const std::string& folder, const std::string& name) override {
+    return folder + "\\" + name;
+  }
+
+  Status Look(const std::string& path, Looked& looked) override {
+    looked = {};
+    const std::wstring wide = win::Widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return Status::Ok();
+      if (error == ERROR_PATH_NOT_FOUND)
+        return Failed(FailureCause::FolderMissing, "cannot reach the file", error);
+      return Failed(CreateCause(error), "cannot reach the file", error);
     }
-    DWORD attributes = 0;
-    IdentityOf(file.get(), identity, attributes);
-    target = std::make_unique<HandleFile>(file.Release());
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      looked.kind = Looked::Kind::Folder;
+      return Status::Ok();
+    }
+    HandleFile file(OpenToLook(wide, FILE_FLAG_BACKUP_SEMANTICS), wide);
+    if (!file.ok()) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return Status::Ok();
+      return Failed(error == ERROR_SHARING_VIOLATION ? FailureCause::InUse : FailureCause::Other,
+                    "cannot reach the file", error);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.get(), &information) || !VersionOf(file.get(), looked.version)) {
+      const DWORD error = GetLastError();
+      return Failed(FailureCause::Other, "cannot read the file's properties", error);
+    }
+    looked.kind = GetFileType(file.get()) == FILE_TYPE_DISK && (attributes & kNotPlain) == 0
+                      ? Looked::Kind::Plain
+                      : Looked::Kind::Other;
+    looked.links = information.nNumberOfLinks;
+    looked.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return Status::Ok();
   }
 
-  Status RemoveCopy() override {
-    if (!copy_.DeleteOnClose()) {
-      return Failed(FailureCause::Other, "cannot remove the rollback copy of an interrupted save",
-                    GetLastError());
-    }
-    return copy_.Close();
-  }
+  // The read-only attribute is looked at before; what is left is found by the write.
+  Status MayWrite(const std::string& /*path*/) override { return Status::Ok(); }
 
-  Status KeepVisibly(std::string_view bytes, std::string& path) override {
-    HANDLE created = INVALID_HANDLE_VALUE;
+  Status Open(const std::string& path, Access how, std::unique_ptr<files::PlainFile>& file,
+              bool& found) override {
+    file.reset();
+    found = false;
+    DWORD access = GENERIC_READ;
+    DWORD share = kShareNoDelete;
+    switch (how) {
+      case Access::Read:
+        break;
+      case Access::ReadWrite:
+        access |= GENERIC_WRITE;
+        break;
+      case Access::ReadWriteAlone:
+        access |= GENERIC_WRITE;
+        share = FILE_SHARE_READ;
+        break;
+      case Access::Ours:
+        access |= DELETE;
+        share = 0;
+        break;
+    }
     DWORD error = 0;
-    for (int attempt = 1; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-      const std::wstring name = KeptCopyName(folder_, name_, attempt);
-      created = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-      error = GetLastError();
-      path = win::Narrow(name);
-      if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
+    std::unique_ptr<HandleFile> opened = OpenPlain(win::Widen(path), access, share, error);
+    if (!opened) {
+      if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return Status::Ok();
+      if (error == ERROR_SHARING_VIOLATION)
+        return Failed(FailureCause::InUse, "another program holds the file", error);
+      return Failed(how == Access::Read ? FailureCause::Unreadable : WriteCause(error),
+                    "cannot open the file", error);
     }
-    if (created == INVALID_HANDLE_VALUE)
-      return Failed(CreateCause(error), "cannot keep the old contents beside the file", error);
-    HandleFile kept(created);
-    std::size_t done = 0;
-    Status wrote = kept.WriteAt(0, bytes, done);
-    if (wrote.ok()) wrote = kept.Flush();
-    if (!wrote.ok()) static_cast<void>(kept.DeleteOnClose());
-    return wrote;
+    found = true;
+    file = std::move(opened);
+    return Status::Ok();
   }
 
-  std::string CopyPath() const override {
-    return win::Narrow(RollbackPath(folder_, name_));
+  Status CreateNew(const std::string& path, std::unique_ptr<files::PlainFile>& file,
+                   bool& exists) override {
+    file.reset();
+    const std::wstring wide = win::Widen(path);
+    auto made = std::make_unique<HandleFile>(
+        CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+        wide);
+    const DWORD error = made->ok() ? 0 : GetLastError();
+    exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    if (exists) return Status::Ok();
+    if (!made->ok()) return Failed(CreateCause(error), "cannot make a file in the folder", error);
+    file = std::move(made);
+    return Status::Ok();
   }
 
- private:
-  std::wstring target_;
-  std::wstring folder_;
-  std::wstring name_;
-  HandleFile& copy_;
+  // The old file's access list and creation time given to the new one; its
+  // attributes once the new file has the name. A file of another owner, which
+  // a new file of this user's would not keep, is rewritten in place (allKept
+  // false). Alternate data streams are not carried over.
+  Status GiveProperties(const std::string& from, const Looked& /*old*/, files::PlainFile& to,
+                        bool& allKept) override {
+    allKept = true;
+    auto& made = static_cast<HandleFile&>(to);
+    const std::wstring wide = win::Widen(from);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) made.attributesToKeep = attributes & kKeptAttributes;
+    HandleFile old(OpenToLook(wide, 0), wide);
+    if (!old.ok()) {
+      const DWORD error = GetLastError();
+      return Failed(FailureCause::Other, "cannot look at the file", error);
+    }
+    std::string owner;
+    if (old.Owner(owner).ok() && !owner.empty() && owner != CurrentUserSid()) allKept = false;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(old.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+      SECURITY_DESCRIPTOR_CONTROL control = 0;
+      DWORD revision = 0;
+      GetSecurityDescriptorControl(descriptor, &control, &revision);
+      const SECURITY_INFORMATION which =
+          DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) != 0
+                                           ? PROTECTED_DACL_SECURITY_INFORMATION
+                                           : UNPROTECTED_DACL_SECURITY_INFORMATION);
+      if (SetSecurityInfo(made.get(), SE_FILE_OBJECT, which, nullptr, nullptr, dacl, nullptr) !=
+          ERROR_SUCCESS) {
+        allKept = false;
+      }
+      LocalFree(descriptor);
+    }
+    FILETIME created{};
+    if (GetFileTime(old.get(), &created, nullptr, nullptr))
+      SetFileTime(made.get(), &created, nullptr, nullptr);
+    return Status::Ok();
+  }
+
+  Status GiveNewFileProperties(files::PlainFile& /*to*/) override { return Status::Ok(); }
+
+  Status Swap(files::PlainFile& made, const std::string& madePath, const std::string& path,
+              const TakenOff& asRead, std::string& handedBack, bool& again) override {
+    handedBack.clear();
+    auto& file = static_cast<HandleFile&>(made);
+    // The files move by name: nothing of ours may hold them.
+    file.RememberIdentity();
+    Status closed = file.Close();
+    if (!closed.ok()) return closed;
+    const std::wstring temp = win::Widen(madePath);
+    const std::wstring target = win::Widen(path);
+    const DWORD kept = file.attributesToKeep;
+    if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
+    std::wstring backup;
+    Status swapped = files::SwapIn(
+        target, temp, true, again,
+        [&](const std::wstring& off) { return asRead(win::Narrow(off)); }, backup);
+    handedBack = win::Narrow(backup);
+    if (!swapped.ok()) return swapped;
+    file.Renamed(target);
+    if (kept != 0) {
+      const DWORD now = GetFileAttributesW(target.c_str());
+      if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
+        SetFileAttributesW(target.c_str(), now | kept);
+    }
+    return Status::Ok();
+  }
+
+  Status NameNew(files::PlainFile& made, const std::string& madePath, const std::string& path,
+                 bool& again) override {
+    auto& file = static_cast<HandleFile&>(made);
+    file.RememberIdentity();
+    Status closed = file.Close();
+    if (!closed.ok()) return closed;
+    const std::wstring target = win::Widen(path);
+    std::wstring none;
+    Status named = files::SwapIn(
+        target, win::Widen(madePath), false, again, [](const std::wstring&) { return true; }, none);
+    if (named.ok()) file.Renamed(target);
+    return named;
+  }
+
+  // The file under the name, when it is still the one made.
+  Status VersionUnderName(files::PlainFile& made, const std::string& path,
+                          FileVersion& version) override {
+    HandleFile named(OpenToLook(win::Widen(path), FILE_FLAG_BACKUP_SEMANTICS), win::Widen(path));
+    FileVersion now;
+    if (!named.ok() || !VersionOf(named.get(), now))
+      return Status::Failed(FailureCause::Other, "cannot look at the file");
+    const auto& identity = static_cast<HandleFile&>(made).identity();
+    if (now.volume != identity.volume || now.id != identity.file)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another file has the name");
+    version = now;
+    return Status::Ok();
+  }
+
+  // The new file is flushed before it takes the name, and the system keeps
+  // its own journal of names; a folder cannot be flushed by a user here.
+  Status FlushFolder(const std::string& /*folder*/) override { return Status::Ok(); }
+
+  std::vector<std::pair<temp_name::Kind, std::string>> OursIn(const std::string& folder,
+                                                              const std::string& name) override {
+    std::vector<std::pair<temp_name::Kind, std::string>> ours;
+    ForEachOfOurs(win::Widen(folder), win::Widen(name),
+                  [&](temp_name::Kind kind, const std::wstring& path) {
+                    ours.emplace_back(kind, win::Narrow(path));
+                  });
+    return ours;
+  }
+
+  std::string CurrentUser() override {
+    static const std::string user = CurrentUserSid();
+    return user;
+  }
+
+  std::string UserStateFolder(bool make) override {
+    return win::Narrow(platform::UserStateFolder(make));
+  }
+
+  void RemoveIfEmpty(const std::string& folder) override {
+    RemoveDirectoryW(win::Widen(folder).c_str());
+  }
+
+  std::unique_ptr<files::RollbackSlot> Slot(const std::string& folder, const std::string& name,
+                                            const Looked& /*file*/) override {
+    return std::make_unique<WinRollbackSlot>(win::Widen(folder), win::Widen(name));
+  }
 };
-
-// Undoes a save of the file at target that a crash cut short, from the
-// rollback copy "<name>.rozazidi-rollback" in folder, if there is one of ours.
-Status RecoverFrom(const std::wstring& target, const std::wstring& folder,
-                   const std::wstring& name, std::vector<std::string>& kept) {
-  const std::wstring rollback = RollbackPath(folder, name);
-  DWORD error = 0;
-  HandleFile copy = OpenAlone(rollback, error);
-  if (!copy.ok()) {
-    // Nothing there, or something not ours (a folder, a link): left alone.
-    if (error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return Status::Ok();
-    if (error == ERROR_SHARING_VIOLATION) {
-      return Status::Failed(FailureCause::InUse, "another save of the file is under way",
-                            win::Narrow(rollback));
-    }
-    Status failure = Failed(FailureCause::RollbackUnreadable,
-                            "cannot open the rollback copy of an interrupted save", error);
-    failure.file = win::Narrow(rollback);
-    return failure;
-  }
-  WinRecoverySite site(target, folder, name, copy);
-  Status recovered = files::RecoverFromRollback(copy, site, kept);
-  if (!recovered.ok() && recovered.cause != FailureCause::RollbackUnreadable)
-    recovered.detail = "an interrupted save could not be undone: " + recovered.detail;
-  return recovered;
-}
-
-// Undoes what a crash left of a save: our backups first, then the rollback
-// copy beside the file and the one in this user's own folder.
-Status Recover(const std::wstring& target, std::vector<std::string>& kept) {
-  Status recovered = PutBackBackup(target, kept);
-  if (recovered.ok()) recovered = RecoverFrom(target, FolderOf(target), NameOf(target), kept);
-  const std::wstring own = UserStateFolder(false);
-  if (recovered.ok() && !own.empty())
-    recovered = RecoverFrom(target, own, UserStateName(target), kept);
-  return recovered;
-}
-
-Status RewriteReadFile(const std::wstring& target, const ContentSource& contents,
-                       const Expected* expected, FileVersion* written) {
-  Status rewritten = StillAsRead(target, expected);
-  if (rewritten.ok()) rewritten = RewriteWhereItIs(target, contents);
-  if (rewritten.ok() && written != nullptr) {
-    HandleFile file(CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.ok()) VersionOf(file.get(), *written);
-  }
-  return rewritten;
-}
-
-// ReplaceFileW promises nothing of the new name's durability: the file under
-// the name is flushed before success is reported.
-Status FlushReplaced(const std::wstring& target, Patience& patience, FileVersion* written) {
-  const auto open = [&] {
-    return CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  };
-  HANDLE opened = open();
-  // A scanner that opened the new file at once lets go of it soon.
-  while (opened == INVALID_HANDLE_VALUE && MayPass(GetLastError()) && patience.Wait())
-    opened = open();
-  HandleFile file(opened);
-  Status flushed;
-  if (!file.ok()) {
-    const DWORD error = GetLastError();
-    flushed = Failed(WriteCause(error), "cannot open the file to flush it", error);
-  } else {
-    flushed = file.Flush();
-    if (flushed.ok() && written != nullptr) VersionOf(file.get(), *written);
-    if (flushed.ok()) flushed = file.Close();
-  }
-  if (!flushed.ok()) flushed.detail = "the file is replaced, but " + flushed.detail;
-  return flushed;
-}
-
-// One save, once a save cut short is undone; the caller then clears what
-// earlier crashes left. With `expected`, only over the file that was read.
-Status Save(const std::wstring& target, const ContentSource& contents, const Expected* expected,
-            Patience& patience, FileVersion* written) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
-  if (existed) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return Status::Failed(FailureCause::Other, "the path is a folder");
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
-      return Status::Failed(FailureCause::ReadOnly, "the file is read-only");
-  } else {
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND)
-      return Failed(CreateCause(error), "cannot reach the file", error);
-  }
-  // Nothing is written for a file that is no longer the one read.
-  UnderTheName now;
-  Status same = LookUnderTheName(target, now);
-  if (same.ok()) same = SameAsRead(now, expected);
-  if (!same.ok()) return same;
-  // Other names of the file must see the new contents too.
-  if (existed && now.names > 1) return RewriteReadFile(target, contents, nullptr, written);
-
-  const std::wstring folder = FolderOf(target);
-  const std::wstring name = NameOf(target);
-  std::random_device seed;
-  std::wstring temp;
-  HANDLE created = INVALID_HANDLE_VALUE;
-  DWORD error = 0;
-  for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = folder + L"\\" + win::Widen(temp_name::Make(win::Narrow(name), seed()));
-    created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    error = GetLastError();
-    if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
-  }
-  if (created == INVALID_HANDLE_VALUE) {
-    // The file itself may still be writable (write access to it, not to its folder).
-    if (existed && CreateCause(error) == FailureCause::FolderRefusesNewFiles)
-      return RewriteReadFile(target, contents, expected, written);
-    return Failed(CreateCause(error), "cannot create a file in the folder", error);
-  }
-  HandleFile file(created);
-  const auto dropTemp = [&] {
-    if (GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(temp.c_str());
-    }
-  };
-  auto fail = [&](Status failure) {
-    static_cast<void>(file.Close());  // the failure is the one to report
-    dropTemp();
-    return failure;
-  };
-  std::uint64_t length = 0;
-  Status wrote = files::WritePieces(file, contents, length);
-  if (!wrote.ok()) return fail(wrote);
-  Status flushed = file.Flush();
-  if (!flushed.ok()) return fail(flushed);
-  Status closed = file.Close();
-  if (!closed.ok()) return fail(closed);
-  const DWORD kept = existed ? attributes & kKeptAttributes : 0;
-  if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
-
-  // Checked again right before each try: the window left is the time between
-  // this check and ReplaceFileW (or MoveFileExW) taking the name.
-  bool again = false;
-  Status swapped;
-  do {
-    swapped = StillAsRead(target, expected);
-    if (!swapped.ok()) {
-      again = false;
-      break;
-    }
-    swapped = files::SwapIn(target, temp, existed, again);
-  } while (again && patience.Wait());
-  if (!swapped.ok()) {
-    dropTemp();
-    // Still refused after the second of retries: a holder that lets the file
-    // be written but not swapped (the client keeping it open, say).
-    if (again && existed) return RewriteReadFile(target, contents, expected, written);
-    return swapped;
-  }
-  if (kept != 0) {
-    const DWORD now = GetFileAttributesW(target.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != kept)
-      SetFileAttributesW(target.c_str(), now | kept);
-  }
-  return FlushReplaced(target, patience, written);
-}
 
 }  // namespace
 
-Status RecoverInterruptedSave(const std::string& path, std::vector<std::string>& keptCopies) {
-  return Recover(TargetOf(path), keptCopies);
-}
-
-Status ReplaceFileAtomically(const std::string& path, const ContentSource& contents) {
-  FileTurn turn;
-  Status saved = FileTurn::Take(path, turn);
-  if (!saved.ok()) return saved;
-  const std::wstring target = TargetOf(path);
-  // Kept visibly beside the file, and not named to anyone: a save whose user
-  // must be told goes through ProfileFile::Update, which hands them back.
-  std::vector<std::string> kept;
-  saved = Recover(target, kept);
-  Patience patience;
-  if (saved.ok()) saved = Save(target, contents, nullptr, patience, nullptr);
-  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
-  return saved;
-}
-
-Status ReplaceReadFile(const FileTurn& /*held by the caller*/, const std::string& path,
-                       const FileRead& read, const ContentSource& contents, Patience& patience,
-                       FileVersion& written) {
-  if (!read.status.ok()) return read.status;
-  const std::wstring target = TargetOf(path);
-  const Expected expected{read.found, read.version};
-  Status saved = Save(target, contents, &expected, patience, &written);
-  if (saved.ok()) RemoveLeftovers(FolderOf(target), NameOf(target));
-  return saved;
+files::FileSystem& files::FileSystem::System() {
+  static WinFileSystem system;
+  return system;
 }
 
 namespace {

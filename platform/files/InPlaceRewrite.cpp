@@ -111,8 +111,8 @@ std::string Gathered(const ContentSource& contents) {
 }  // namespace
 
 // Enough to tell a copy's bytes from zeros or from other bytes.
-std::uint64_t Checksum(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t sumSoFar) {
+  std::uint64_t hash = sumSoFar;
   for (char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3ull;
@@ -121,7 +121,8 @@ std::uint64_t Checksum(std::string_view bytes) {
 }
 
 Status RewriteInPlace(OpenFile& target, const FileIdentity& identity, RollbackSlot& slot,
-                      const ContentSource& contents) {
+                      const ContentSource& contents, const StillAsRead& stillAsRead,
+                      std::uint64_t* newChecksum) {
   // The copy is made first: until its header is written it is not whole (an
   // empty file, or zeros where the header goes), and recovery removes it.
   std::unique_ptr<OpenFile> copy;
@@ -138,12 +139,16 @@ Status RewriteInPlace(OpenFile& target, const FileIdentity& identity, RollbackSl
   if (saved.ok()) saved = copy->Flush();
   if (saved.ok()) saved = WriteWhole(*copy, 0, Header(identity, oldBytes, newBytes));
   if (saved.ok()) saved = copy->Flush();
+  // The last look before the first byte: another program's write since the
+  // read is left as it is, for the caller to read again.
+  if (saved.ok() && stillAsRead) saved = stillAsRead(oldBytes);
   if (!saved.ok()) {
     const Status removed = slot.Remove(copy);
     if (!removed.ok()) saved.detail += "; " + removed.detail;
     return saved;
   }
 
+  if (newChecksum != nullptr) *newChecksum = Checksum(newBytes);
   // The pieces go to the file as the source hands them.
   std::uint64_t written = 0;
   Status failure = WritePieces(target, contents, written);
@@ -225,9 +230,10 @@ bool CouldBeLeftBy(std::string_view file, const RollbackRecord& record) {
   const std::string_view before = record.oldBytes;
   const std::string_view after = record.newBytes;
   const std::size_t length = file.size();
-  // The old length, the new one, or between when the new bytes ran past the old end.
-  if (length != before.size() && length != after.size() &&
-      !(length > before.size() && length < after.size())) {
+  // From the shorter length to the longer: new bytes run past the old end, or
+  // old bytes put back past the new end.
+  if (length < std::min(before.size(), after.size()) ||
+      length > std::max(before.size(), after.size())) {
     return false;
   }
   // Old bytes put back, new bytes written, old bytes not yet overwritten.
@@ -255,7 +261,8 @@ Status KeepOldBytes(RecoverySite& site, const RollbackRecord& record,
 
 }  // namespace
 
-Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept) {
+Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept,
+                           bool besideTheFile) {
   RollbackRecord record;
   Status read = ReadRollback(copy, record);
   if (!read.ok()) {
@@ -287,6 +294,8 @@ Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::
   bool found = false;
   Status opened = site.OpenTarget(target, identity, found);
   if (!opened.ok()) return opened;
+  // Another file's copy, in a folder several share: not this file's to touch.
+  if (found && identity != record.identity && !besideTheFile) return Status::Ok();
   bool putBack = false;
   if (found && identity == record.identity) {
     std::string now;

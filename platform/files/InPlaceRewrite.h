@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,12 +23,22 @@ namespace platform::files {
 inline constexpr std::size_t kRollbackHeaderSize = 160;
 
 // The checksum the rollback copy records (64-bit FNV-1a); it also names the
-// copies kept in the user's own folder after the file's full path.
-std::uint64_t Checksum(std::string_view bytes);
+// copies kept in the user's own folder after the file's full path, and tells
+// whether a file holds the bytes a save read. Pieces are summed in turn by
+// handing each the sum so far.
+inline constexpr std::uint64_t kChecksumStart = 0xcbf29ce484222325ull;
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t sumSoFar = kChecksumStart);
 
-// target is open for reading and writing; identity is its own.
+// Asked once the rollback copy holds the old bytes, right before the first new
+// byte is written: whether the file is still the one the save read (not ok,
+// ChangedMeanwhile, leaves it untouched).
+using StillAsRead = std::function<Status(std::string_view oldBytes)>;
+
+// target is open for reading and writing; identity is its own. newChecksum,
+// when given, gets the checksum of the bytes written.
 Status RewriteInPlace(OpenFile& target, const FileIdentity& identity, RollbackSlot& slot,
-                      const ContentSource& contents);
+                      const ContentSource& contents, const StillAsRead& stillAsRead = nullptr,
+                      std::uint64_t* newChecksum = nullptr);
 
 // What a rollback copy holds, as a crash left it.
 struct RollbackRecord {
@@ -48,10 +59,12 @@ struct RollbackRecord {
 };
 Status ReadRollback(OpenFile& copy, RollbackRecord& record);
 
-// True when file holds what the interrupted write could have left: the old
-// bytes, the new bytes, the old bytes with a leading part overwritten by the
-// new (longer by the new bytes written past the old end), or such a state with
-// a leading part of the old bytes put back over it.
+// True when file holds what the interrupted write could have left, whether
+// the new bytes are longer or shorter than the old: the old bytes, the new
+// bytes, the old bytes with a leading part overwritten by the new (longer by
+// the new bytes written past the old end), or such a state with a leading part
+// of the old bytes put back over it (longer by the old bytes put back past
+// the new end), at any length from the shorter of the two to the longer.
 bool CouldBeLeftBy(std::string_view file, const RollbackRecord& record);
 
 // The platform's part of a recovery: the file and the copy's own name.
@@ -74,8 +87,13 @@ class RecoverySite {
 // held by this process): the old bytes go back only into the same file and
 // only while it is as the crash left it; otherwise the file stays as it is and
 // the old bytes are kept visibly (their path added to kept). A copy that is
-// damaged is never put back: it stays, and the recovery fails naming it.
-Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept);
+// damaged is never put back: it stays, and the recovery fails naming it. A
+// copy that records another file than the one under the name is that file's
+// own when it lies in a folder several files share (besideTheFile false):
+// left as it is. Beside the file it can only be this name's: the file was
+// replaced since, and the old bytes are kept visibly.
+Status RecoverFromRollback(OpenFile& copy, RecoverySite& site, std::vector<std::string>& kept,
+                           bool besideTheFile = true);
 
 // The waits before renewed attempts at a swap that another program refuses for
 // a moment (an antivirus scanner, an indexer, a sync client): about a second in all.

@@ -85,6 +85,7 @@ ProfileFile ProfileFile::LoadFile(const std::string& path, Patience* patience, b
   } else if (read.found) {
     file.found_ = true;
     file.version_ = read.version;
+    file.checksum_ = read.checksum;
     file.document_ = ini::IniDocument(std::move(read.bytes));
   }
   return file;
@@ -191,12 +192,16 @@ Status ProfileFile::SaveWithin(const FileTurn& turn, Patience& patience) {
   FileRead loaded;
   loaded.found = found_;
   loaded.version = version_;
+  loaded.checksum = checksum_;
   FileVersion written;
-  Status replaced = ReplaceReadFile(turn, path_, loaded, contents, patience, written);
+  std::uint64_t writtenChecksum = 0;
+  Status replaced = ReplaceReadFile(turn, path_, loaded, contents, patience, written,
+                                    writtenChecksum, keptCopies_);
   if (replaced.ok()) {
     changed_ = false;
     found_ = true;
     version_ = written;
+    checksum_ = writtenChecksum;
   }
   return replaced;
 }

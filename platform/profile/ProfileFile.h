@@ -76,8 +76,9 @@ class ProfileFile {
   bool found() const { return found_; }
 
   // Copies of the old file that a save cut short left and that recovery did
-  // not put back because the file had changed since: kept under these paths,
-  // for the user to be told of.
+  // not put back because the file had changed since, and another program's
+  // writes that a save of this object could not put back under the name:
+  // kept under these paths, for the user to be told of.
   const std::vector<std::string>& keptCopies() const { return keptCopies_; }
 
   // The file's encoding as loaded; ANSI for a file that does not exist yet,
@@ -118,6 +119,7 @@ class ProfileFile {
   Status loadStatus_;
   bool found_ = false;
   FileVersion version_;  // of the bytes loaded, or of those this object saved last
+  std::uint64_t checksum_ = 0;  // of those bytes
   std::vector<std::string> keptCopies_;
   ini::IniDocument document_;
   bool changed_ = false;

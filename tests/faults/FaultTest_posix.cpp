@@ -342,6 +342,21 @@ TEST(Root, FullDiskLeavesTheOldFile) {
   ExpectRefusedAndUntouched(client, platform::FailureCause::DiskFull);
 }
 
+// A read-only mount (or a write-protected medium): the system refuses this
+// user, whatever the file's own mode says; the file is not read-only.
+TEST(Root, AReadOnlyMountIsAccessDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  config_test::ClientFolder client;
+  SmallDisk disk(client.folder().path());
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  client.PutIni(kOld);
+  if (mount("rozazidi-full", client.folder().path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+            "size=64k,mode=0755") != 0) {
+    GTEST_SKIP() << "remounting read-only is not permitted here";
+  }
+  ExpectRefusedAndUntouched(client, platform::FailureCause::AccessDenied);
+}
+
 // A name busy for a moment (here a file mounted over it; on Windows a scanner
 // holding it): the replacement tries again and goes through, instead of
 // refusing at once.

@@ -371,7 +371,8 @@ TEST(FileStore, FolderRefusingNewFilesIsWrittenInPlaceBehindACopyOfTheUsers) {
     const auto written = platform::ReplaceFileAtomically((sub / "vrelk.ini").string(), kNew);
     EXPECT_TRUE(written.ok()) << written.detail;
     EXPECT_EQ(TakeFile(sub / "vrelk.ini"), kNew);
-    EXPECT_EQ(OtherEntries(state / "rozaZIDI", {}), 0u) << "the copy goes once the file is written";
+    EXPECT_FALSE(fs::exists(state / "rozaZIDI"))
+        << "the copy, and the folder it made empty, go once the file is written";
   }
   EXPECT_EQ(OtherEntries(sub, {"vrelk.ini"}), 0u);
   Chattr("-i", sub);

@@ -145,6 +145,14 @@ TEST(Recovery, PutsTheOldBytesBackOnlyIntoTheFileAsTheCrashLeftIt) {
          fs::resize_file(copy, fs::file_size(copy) - 1);
        },
        Ends::RefusedCopyKept},
+      {"one digit of the header's file line changed", 4000, 1000,
+       [](const fs::path&, const fs::path& copy, const std::string&) {
+         // "rozaZIDI rollback 2\n" then "file " and the volume's digits.
+         std::string bytes = TakeFile(copy);
+         bytes[30] = bytes[30] == '0' ? '1' : '0';
+         PutFile(copy, bytes);
+       },
+       Ends::RefusedCopyKept},
       {"a byte of the copy's old bytes changed", 4000, 1000,
        [header](const fs::path&, const fs::path& copy, const std::string&) {
          Overwrite(copy, header + 100, "#");
@@ -211,6 +219,38 @@ TEST(Recovery, PutsTheOldBytesBackOnlyIntoTheFileAsTheCrashLeftIt) {
         EXPECT_TRUE(loaded.keptCopies().empty());
         break;
     }
+  }
+}
+
+// A save that shrinks the file, cut short, then the put-back of the old bytes
+// cut short as well (a second crash, a full disk): the file is left at any
+// length between the new and the old, a leading part of the old bytes. It is
+// torn, and gets the old bytes back.
+TEST(Recovery, AShrinkingSaveTornAtAnyLengthGetsTheOldBytesBack) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const fs::path copy = folder / platform::temp_name::Rollback("vrelk.ini");
+  const std::string old = Lines("old", 3000);
+  const std::string next = Lines("new", 2000);
+  PutFile(file, old);
+  fs::create_hard_link(file, folder / "other-name.ini");
+  SaveCutShort(file, next, next.size());
+  ASSERT_TRUE(fs::exists(copy)) << "no rollback copy left";
+  const std::string copyBytes = TakeFile(copy);
+#ifdef _WIN32
+  const std::size_t step = 37;  // each start costs more under Wine
+#else
+  const std::size_t step = 1;
+#endif
+  for (std::size_t length = next.size(); length <= old.size(); length += step) {
+    SCOPED_TRACE("left at " + std::to_string(length) + " bytes");
+    PutFile(copy, copyBytes);
+    PutFile(file, old.substr(0, length));  // in place: the same file
+    const platform::ProfileFile loaded = platform::ProfileFile::Load(ProgramPath(file));
+    ASSERT_TRUE(loaded.loadStatus().ok()) << loaded.loadStatus().detail;
+    ASSERT_EQ(TakeFile(file), old);
+    ASSERT_TRUE(loaded.keptCopies().empty());
+    ASSERT_FALSE(fs::exists(copy));
   }
 }
 
@@ -389,6 +429,50 @@ TEST(NamesOfOurs, AFifoIsNeverOpenedToWaitOnIt) {
     EXPECT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
   }
+}
+
+// A rollback copy that another user made (in a folder others may write, as
+// a shared client folder): whatever its header says, it is not this file's
+// own; it is neither put back nor deleted, and the file stays as it is.
+TEST(Recovery, ACopyOfAnotherUserIsLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const fs::path copy = folder / platform::temp_name::Rollback("vrelk.ini");
+  const std::string old = Lines("old", kOldLength);
+  PutFile(file, old);
+  fs::create_hard_link(file, folder / "other-name.ini");
+  SaveCutShort(file, Lines("new", 4000), 1000);
+  ASSERT_TRUE(fs::exists(copy));
+  ASSERT_EQ(chown(copy.c_str(), 65534, 65534), 0);  // nobody's
+  const std::string torn = TakeFile(file);
+  const std::string copyBytes = TakeFile(copy);
+  const platform::ProfileFile loaded = platform::ProfileFile::Load(file.string());
+  EXPECT_TRUE(loaded.loadStatus().ok()) << loaded.loadStatus().detail;
+  EXPECT_EQ(TakeFile(file), torn);
+  EXPECT_EQ(TakeFile(copy), copyBytes);
+  EXPECT_TRUE(loaded.keptCopies().empty());
+}
+
+// vrelk.ini itself a FIFO: the start says it cannot read it, without waiting
+// on it, and leaves it as it is.
+TEST(Recovery, AFifoUnderTheFilesNameIsUnreadableAtOnce) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  auto load = std::async(std::launch::async, [&] {
+    return platform::ProfileFile::Load(file.string()).loadStatus().cause;
+  });
+  if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    load.wait();
+    if (writer >= 0) close(writer);
+    FAIL() << "the start waits on the FIFO";
+  }
+  EXPECT_EQ(load.get(), FailureCause::Unreadable);
+  struct stat info {};
+  EXPECT_EQ(lstat(file.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // Names of ours in another letter case are other names here: a user's files.

@@ -1,11 +1,12 @@
 // Replacement on Windows, as a table over how the file is held or linked and
 // what happens: each ends with the new file whole or the old one byte for
-// byte, the right cause reported, and nothing of ours left beside the file
-// (Wine's ReplaceFileW leaves an empty rfXXXX.tmp of its own, allowed for).
+// byte, the right cause reported, and nothing of ours left beside the file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -169,31 +170,52 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
   }
 }
 
-// The partial failures of ReplaceFileW, which Wine never gives, played by a
-// stand-in that does what the documentation says each leaves behind: after
-// none of them is the old file lost, and what the program says is true.
-TEST(FileStoreWin32, PartialFailuresOfReplaceFileNeverLoseTheOldFile) {
+// A stand-in for the system's rename that refuses the given moves (1: the old
+// file off the name, 2: the new one onto it, 3: the old one back) as a holder
+// would, and can run something first.
+struct StandIn {
+  std::vector<int> refused;
+  std::function<void(int move)> before = [](int) {};
+  int moves = 0;
+  platform::files::MoveCall call() {
+    return [this](const std::wstring& from, const std::wstring& to, unsigned long& error) {
+      const int move = ++moves;
+      before(move);
+      if (std::find(refused.begin(), refused.end(), move) != refused.end()) {
+        error = ERROR_SHARING_VIOLATION;
+        return false;
+      }
+      return platform::files::SystemMove(from, to, error);
+    };
+  }
+};
+
+// Every way one attempt at the swap can end: after none of them is the old
+// file, or another program's, lost, and what the program says is true.
+TEST(FileStoreWin32, EveryEndOfASwapKeepsEveryFile) {
+  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
   struct Row {
     const char* name;
-    DWORD error;
-    bool tempHeld;    // the new file cannot be moved to the name either
-    bool backupHeld;  // nor the old one put back
-    bool ok;
-    bool again;
+    std::vector<int> refused;
+    bool oldIsAsRead;
+    bool theyMakeTheFile;  // another program makes the file before the new one takes the name
     FailureCause cause;
-    const std::string* after;  // the file's contents after the attempt; null: no file
+    bool again;
+    const std::string* after;  // under the name; null: nothing
+    const std::string* handedBack;  // under the name handed back; null: none
   };
   const Row rows[] = {
-      {"1177, the new file then takes the name", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, false,
-       true, false, FailureCause::None, &kNew},
-      {"1177, the new file cannot move: the old one goes back", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-       true, false, false, false, FailureCause::InUse, &kOld},
-      {"1177, neither can move: the old one waits as our backup",
-       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, true, false, false, FailureCause::Other, nullptr},
-      {"1176 with a backup name: nothing moved, tried again", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-       false, false, false, true, FailureCause::InUse, &kOld},
-      {"1175: nothing moved, tried again", ERROR_UNABLE_TO_REMOVE_REPLACED, false, false, false,
-       true, FailureCause::InUse, &kOld},
+      {"the swap", {}, true, false, FailureCause::None, false, &kNew, &kOld},
+      {"the old file held: nothing moved, tried again", {1}, true, false, FailureCause::InUse, true,
+       &kOld, nullptr},
+      {"the new file held: the old one goes back, tried again", {2}, true, false,
+       FailureCause::InUse, true, &kOld, nullptr},
+      {"neither can take the name: the old one waits as our backup", {2, 3}, true, false,
+       FailureCause::OldFileSetAside, false, nullptr, nullptr},
+      {"the old file is not the one read: it goes back", {}, false, false,
+       FailureCause::ChangedMeanwhile, false, &kOld, nullptr},
+      {"another program makes the file meanwhile: both kept", {}, true, true,
+       FailureCause::ChangedMeanwhile, false, &kTheirs, &kOld},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -202,48 +224,42 @@ TEST(FileStoreWin32, PartialFailuresOfReplaceFileNeverLoseTheOldFile) {
     const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
     PutFile(file, kOld);
     PutFile(temp, kNew);
-    HANDLE heldBackup = INVALID_HANDLE_VALUE;
-    const platform::files::ReplaceCall standIn =
-        [&](const std::wstring& replaced, const std::wstring&, const std::wstring& backup,
-            unsigned long& error) {
-          if (row.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            if (!MoveFileExW(replaced.c_str(), backup.c_str(), 0))
-              ADD_FAILURE() << "no backup made";
-            if (row.backupHeld) {
-              heldBackup = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-            }
-          }
-          error = row.error;
-          return false;
-        };
-    HANDLE heldTemp = row.tempHeld ? CreateFileW(temp.c_str(), GENERIC_READ, 0, nullptr,
-                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                                   : INVALID_HANDLE_VALUE;
+    StandIn standIn;
+    standIn.refused = row.refused;
+    if (row.theyMakeTheFile) {
+      standIn.before = [&](int move) {
+        if (move == 2) PutFile(file, kTheirs);
+      };
+    }
     bool again = false;
-    const platform::Status result =
-        platform::files::SwapIn(file.wstring(), temp.wstring(), true, again, standIn);
-    if (heldTemp != INVALID_HANDLE_VALUE) CloseHandle(heldTemp);
-    if (heldBackup != INVALID_HANDLE_VALUE) CloseHandle(heldBackup);
+    std::wstring handedBack;
+    const platform::Status result = platform::files::SwapIn(
+        file.wstring(), temp.wstring(), true, again,
+        [&](const std::wstring&) { return row.oldIsAsRead; }, handedBack, standIn.call(),
+        standIn.call());
 
-    EXPECT_EQ(result.ok(), row.ok) << result.detail;
     EXPECT_EQ(result.cause, row.cause) << result.detail;
+    EXPECT_EQ(result.ok(), result.detail.empty()) << result.detail;
     EXPECT_EQ(again, row.again);
     if (row.after != nullptr) {
       EXPECT_EQ(TakeFile(file), *row.after);
     } else {
       EXPECT_FALSE(fs::exists(file));
-      EXPECT_NE(result.detail.find(".bak"), std::string::npos) << "the detail names no backup";
+      EXPECT_TRUE(platform::temp_name::IsBackup("vrelk.ini",
+                                                fs::path(result.file).filename().string()))
+          << "the failure names no backup: " << result.file;
+      EXPECT_EQ(TakeFile(fs::u8path(result.file)), kOld);
       // The next start puts the old file back.
       EXPECT_TRUE(platform::RecoverInterruptedSave(folder.programPath() + "\\vrelk.ini").ok());
       EXPECT_EQ(TakeFile(file), kOld);
     }
-    if (row.again) {
-      EXPECT_EQ(TakeFile(temp), kNew) << "the new file must still be there to try again";
+    if (row.handedBack != nullptr) {
+      EXPECT_EQ(TakeFile(handedBack), *row.handedBack);
+    } else {
+      EXPECT_TRUE(handedBack.empty());
     }
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-      EXPECT_FALSE(platform::temp_name::IsBackup("vrelk.ini", entry.path().filename().string()))
-          << "a backup is left: " << entry.path().filename().string();
+    if (!result.ok()) {
+      EXPECT_EQ(TakeFile(temp), kNew) << "the new file must still be there to try again";
     }
   }
 }
@@ -263,23 +279,14 @@ TEST(FileStoreWin32, ABackupHoldingTheOnlyCopyOfTheOldFileIsKept) {
     PutFile(file, kOld);
     PutFile(temp, kNew);
     // The old file becomes the backup, and neither file can then move.
-    HANDLE held[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
-    const platform::files::ReplaceCall standIn =
-        [&](const std::wstring& replaced, const std::wstring& replacement,
-            const std::wstring& backup, unsigned long& error) {
-          MoveFileExW(replaced.c_str(), backup.c_str(), 0);
-          held[0] = CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-          held[1] = CreateFileW(replacement.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-          error = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
-          return false;
-        };
+    StandIn standIn;
+    standIn.refused = {2, 3};
     bool again = false;
-    const platform::Status cut =
-        platform::files::SwapIn(file.wstring(), temp.wstring(), true, again, standIn);
-    for (HANDLE handle : held) CloseHandle(handle);
-    ASSERT_FALSE(cut.ok());
+    std::wstring handedBack;
+    const platform::Status cut = platform::files::SwapIn(
+        file.wstring(), temp.wstring(), true, again, [](const std::wstring&) { return true; },
+        handedBack, standIn.call(), standIn.call());
+    ASSERT_EQ(cut.cause, FailureCause::OldFileSetAside) << cut.detail;
     ASSERT_FALSE(fs::exists(file));
     fs::remove(temp);
     PutFile(file, sameBytes ? kOld : fresh);

@@ -1,0 +1,546 @@
+// The save procedure over the system's file primitives with failures put in
+// where a test cannot make the system fail: a full disk at a chosen byte, a
+// crash at a chosen write, another program at a chosen step, a folder that
+// takes no new file. Runs natively and under Wine alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/InPlaceRewrite.h"
+#include "platform/files/SaveProcedure.h"
+#include "platform/files/TempFileName.h"
+#include "platform/profile/ProfileFile.h"
+#include "tests/support/EnvironmentGuard.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FailureCause;
+using platform::Status;
+using platform::files::Access;
+using platform::files::FileSystem;
+using platform::files::Looked;
+using platform::files::PlainFile;
+using test_support::ProgramPath;
+using test_support::PutFile;
+using test_support::TakeFile;
+using test_support::TempFolder;
+
+struct Crash {};
+
+// A file whose writes fail (or crash) from a given offset on.
+class FaultyFile : public PlainFile {
+ public:
+  enum class Fault { DiskFull, Crash };
+  FaultyFile(std::unique_ptr<PlainFile> inner, std::uint64_t from, Fault fault)
+      : inner_(std::move(inner)), from_(from), fault_(fault) {}
+
+  Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
+    return inner_->ReadAt(offset, buffer, size, got);
+  }
+  Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
+    done = 0;
+    if (offset + bytes.size() <= from_) return inner_->WriteAt(offset, bytes, done);
+    if (fault_ == Fault::Crash && offset == from_) throw Crash{};
+    if (offset < from_) {
+      Status wrote = inner_->WriteAt(offset, bytes.substr(0, from_ - offset), done);
+      if (!wrote.ok()) return wrote;
+    }
+    if (fault_ == Fault::Crash) throw Crash{};
+    return Status::Failed(FailureCause::DiskFull, "no space left (put in by the test)");
+  }
+  Status Resize(std::uint64_t size) override { return inner_->Resize(size); }
+  Status Flush() override { return inner_->Flush(); }
+  Status Version(platform::FileVersion& version) override { return inner_->Version(version); }
+  Status Owner(std::string& owner) override { return inner_->Owner(owner); }
+  Status Delete() override { return inner_->Delete(); }
+  Status RenameTo(const std::string& path) override { return inner_->RenameTo(path); }
+  Status Close() override { return inner_->Close(); }
+
+ private:
+  std::unique_ptr<PlainFile> inner_;
+  std::uint64_t from_;
+  Fault fault_;
+};
+
+// A rollback slot whose copy's writes crash from a given offset on.
+class FaultySlot : public platform::files::RollbackSlot {
+ public:
+  FaultySlot(std::unique_ptr<RollbackSlot> inner, std::uint64_t from)
+      : inner_(std::move(inner)), from_(from) {}
+  Status Create(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    Status made = inner_->Create(copy);
+    if (made.ok()) copy = std::make_unique<CrashingCopy>(std::move(copy), from_);
+    return made;
+  }
+  Status Remove(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    return inner_->Remove(static_cast<CrashingCopy&>(*copy).inner);
+  }
+  std::string_view name() const override { return inner_->name(); }
+
+ private:
+  struct CrashingCopy : platform::files::OpenFile {
+    CrashingCopy(std::unique_ptr<OpenFile> file, std::uint64_t from)
+        : inner(std::move(file)), from(from) {}
+    Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size,
+                  std::size_t& got) override {
+      return inner->ReadAt(offset, buffer, size, got);
+    }
+    Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
+      if (offset == from) throw Crash{};
+      return inner->WriteAt(offset, bytes, done);
+    }
+    Status Resize(std::uint64_t size) override { return inner->Resize(size); }
+    Status Flush() override { return inner->Flush(); }
+    std::unique_ptr<OpenFile> inner;
+    std::uint64_t from;
+  };
+  std::unique_ptr<RollbackSlot> inner_;
+  std::uint64_t from_;
+};
+
+// A rollback slot that runs something once its copy is made.
+class HookedSlot : public platform::files::RollbackSlot {
+ public:
+  HookedSlot(std::unique_ptr<RollbackSlot> inner, std::function<void()> made)
+      : inner_(std::move(inner)), made_(std::move(made)) {}
+  Status Create(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    Status created = inner_->Create(copy);
+    if (created.ok()) made_();
+    return created;
+  }
+  Status Remove(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    return inner_->Remove(copy);
+  }
+  std::string_view name() const override { return inner_->name(); }
+
+ private:
+  std::unique_ptr<RollbackSlot> inner_;
+  std::function<void()> made_;
+};
+
+// A rollback slot in a folder that takes no new file.
+class RefusedSlot : public platform::files::RollbackSlot {
+ public:
+  explicit RefusedSlot(std::string name) : name_(platform::temp_name::Rollback(name)) {}
+  Status Create(std::unique_ptr<platform::files::OpenFile>&) override {
+    return Status::Failed(FailureCause::FolderRefusesNewFiles, "refused by the test");
+  }
+  Status Remove(std::unique_ptr<platform::files::OpenFile>& copy) override {
+    copy.reset();
+    return Status::Ok();
+  }
+  std::string_view name() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The system's primitives, with hooks a test sets.
+class FaultyFiles : public FileSystem {
+ public:
+  FileSystem& system = FileSystem::System();
+  // Writes to the user's file fail from this offset (with this fault).
+  std::uint64_t targetWritesFailFrom = ~std::uint64_t{0};
+  FaultyFile::Fault targetFault = FaultyFile::Fault::DiskFull;
+  // The rollback copy's writes crash at this offset.
+  std::uint64_t copyCrashesAt = ~std::uint64_t{0};
+  // Folders whose new files are refused as a folder without write access refuses them.
+  std::vector<std::string> refusingFolders;
+  // Run right before a new file takes the name, and right before the swap
+  // (after the save's last look at the file).
+  std::function<void()> beforeNameNew = [] {};
+  std::function<void()> beforeSwap = [] {};
+  // Run once a rollback copy is made, before the old bytes go into it.
+  std::function<void()> copyMade;
+
+  Status Resolve(const std::string& programPath, std::string& path) override {
+    return system.Resolve(programPath, path);
+  }
+  std::string FolderOf(const std::string& path) override { return system.FolderOf(path); }
+  std::string NameOf(const std::string& path) override { return system.NameOf(path); }
+  std::string Join(const std::string& folder, const std::string& name) override {
+    return system.Join(folder, name);
+  }
+  Status Look(const std::string& path, Looked& looked) override {
+    return system.Look(path, looked);
+  }
+  Status MayWrite(const std::string& path) override { return system.MayWrite(path); }
+  Status Open(const std::string& path, Access access, std::unique_ptr<PlainFile>& file,
+              bool& found) override {
+    Status opened = system.Open(path, access, file, found);
+    const bool writes = access == Access::ReadWrite || access == Access::ReadWriteAlone;
+    if (opened.ok() && found && writes && IsTarget(path) && targetWritesFailFrom != ~0ull)
+      file = std::make_unique<FaultyFile>(std::move(file), targetWritesFailFrom, targetFault);
+    return opened;
+  }
+  Status CreateNew(const std::string& path, std::unique_ptr<PlainFile>& file,
+                   bool& exists) override {
+    for (const std::string& folder : refusingFolders) {
+      if (system.FolderOf(path) == folder)
+        return Status::Failed(FailureCause::FolderRefusesNewFiles, "refused by the test");
+    }
+    return system.CreateNew(path, file, exists);
+  }
+  Status GiveProperties(const std::string& from, const Looked& old, PlainFile& to,
+                        bool& allKept) override {
+    return system.GiveProperties(from, old, to, allKept);
+  }
+  Status GiveNewFileProperties(PlainFile& to) override { return system.GiveNewFileProperties(to); }
+  Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
+              const TakenOff& asRead, std::string& handedBack, bool& again) override {
+    beforeSwap();
+    return system.Swap(made, madePath, path, asRead, handedBack, again);
+  }
+  Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
+                 bool& again) override {
+    beforeNameNew();
+    return system.NameNew(made, madePath, path, again);
+  }
+  Status VersionUnderName(PlainFile& made, const std::string& path,
+                          platform::FileVersion& version) override {
+    return system.VersionUnderName(made, path, version);
+  }
+  Status FlushFolder(const std::string& folder) override { return system.FlushFolder(folder); }
+  std::vector<std::pair<platform::temp_name::Kind, std::string>> OursIn(
+      const std::string& folder, const std::string& name) override {
+    return system.OursIn(folder, name);
+  }
+  std::string CurrentUser() override { return system.CurrentUser(); }
+  std::string UserStateFolder(bool make) override { return system.UserStateFolder(make); }
+  void RemoveIfEmpty(const std::string& folder) override { system.RemoveIfEmpty(folder); }
+  std::unique_ptr<platform::files::RollbackSlot> Slot(const std::string& folder,
+                                                      const std::string& name,
+                                                      const Looked& file) override {
+    for (const std::string& refusing : refusingFolders) {
+      if (folder == refusing) return std::make_unique<RefusedSlot>(name);
+    }
+    auto slot = system.Slot(folder, name, file);
+    if (copyMade) slot = std::make_unique<HookedSlot>(std::move(slot), copyMade);
+    if (copyCrashesAt == ~0ull) return slot;
+    return std::make_unique<FaultySlot>(std::move(slot), copyCrashesAt);
+  }
+
+ private:
+  bool IsTarget(const std::string& path) {
+    return system.NameOf(path) == "vrelk.ini";
+  }
+};
+
+std::string Lines(const std::string& tag, std::size_t length) {
+  std::string text;
+  for (int line = 0; text.size() < length; ++line)
+    text += tag + std::to_string(line) + "=value of " + tag + "\r\n";
+  text.resize(length);
+  return text;
+}
+
+platform::ContentSource Bytes(const std::string& bytes) {
+  return [bytes](const platform::ByteSink& sink) { sink(bytes); };
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A full disk from byte 3,500 of an in-place write of 5,000 bytes over 3,000:
+// every byte the write went over is put back, not only the old length.
+TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const std::string old = Lines("old", 3000);
+  PutFile(file, old);
+  fs::create_hard_link(file, folder / "second-name.ini");
+  FaultyFiles files;
+  files.targetWritesFailFrom = 3500;
+  const Status saved = platform::files::ReplaceFileAtomicallyWith(files, ProgramPath(file),
+                                                                  Bytes(Lines("new", 5000)));
+  EXPECT_EQ(saved.cause, FailureCause::DiskFull) << saved.detail;
+  EXPECT_EQ(TakeFile(file), old);
+  EXPECT_EQ(TakeFile(folder / "second-name.ini"), old);
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
+}
+
+// A crash while the old bytes go into the rollback copy (its write at the
+// first byte after the header): the copy is not whole, so the next start
+// removes it and loads the file as it is, untouched.
+TEST(SaveProcedure, ACrashWhileTheCopyIsMadeLeavesACopyTheNextStartRemoves) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const std::string old = Lines("old", 3000);
+  PutFile(file, old);
+  fs::create_hard_link(file, folder / "second-name.ini");
+  FaultyFiles files;
+  files.copyCrashesAt = platform::files::kRollbackHeaderSize;
+  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                   files, ProgramPath(file), Bytes(Lines("new", 4000)))),
+               Crash);
+  ASSERT_TRUE(fs::exists(folder / platform::temp_name::Rollback("vrelk.ini")))
+      << "the crash left no copy";
+  const platform::ProfileFile next = platform::ProfileFile::Load(ProgramPath(file));
+  EXPECT_TRUE(next.loadStatus().ok()) << next.loadStatus().detail;
+  EXPECT_EQ(TakeFile(file), old);
+  EXPECT_TRUE(next.keptCopies().empty());
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
+}
+
+// Another program makes vrelk.ini while a save that found none puts its new
+// file in place: that program's file stays, and the save says so.
+TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const std::string theirs = "[theirs]\r\nmade=meanwhile\r\n";
+  FaultyFiles files;
+  files.beforeNameNew = [&] { PutFile(file, theirs); };
+  platform::FileRead none;  // the save's read found no file
+  platform::Patience patience;
+  platform::FileVersion written;
+  std::uint64_t checksum = 0;
+  std::vector<std::string> kept;
+  const Status saved = platform::files::ReplaceReadFileWith(
+      files, ProgramPath(file), none, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
+      kept);
+  EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+  EXPECT_EQ(TakeFile(file), theirs);
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+}
+
+// Another program writes the file after the save's last look and before its
+// swap: what the swap takes off the name is not the version read, so that
+// program's file goes back under the name and the save says ChangedMeanwhile
+// (for its caller to make its changes again on that file). Nothing of ours
+// stays beside it.
+TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
+  const std::string kRead = "[a]\r\nk=old\r\n";
+  const std::string kTheirs = "[a]\r\nk=old\r\ntheirs=1\r\n";
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path& file)> write;
+  };
+  const Row rows[] = {
+      {"rewrite in place", [&](const fs::path& file) { PutFile(file, kTheirs); }},
+      {"rename over",
+       [&](const fs::path& file) {
+         PutFile(file.string() + ".sync-tmp", kTheirs);
+         fs::rename(file.string() + ".sync-tmp", file);
+       }},
+      {"delete, then create",
+       [&](const fs::path& file) {
+         fs::remove(file);
+         PutFile(file, kTheirs);
+       }},
+      {"append",
+       [&](const fs::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::app) << "theirs=1\r\n";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    PutFile(file, kRead);
+    FaultyFiles files;
+    files.beforeSwap = [&] { row.write(file); };
+    const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+    ASSERT_TRUE(read.found);
+    platform::Patience patience;
+    platform::FileVersion written;
+    std::uint64_t checksum = 0;
+    std::vector<std::string> kept;
+    const Status saved = platform::files::ReplaceReadFileWith(
+        files, ProgramPath(file), read, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
+        kept);
+    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    EXPECT_EQ(TakeFile(file), kTheirs);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+  }
+}
+
+// The same on the in-place path (a hard link): another program rewrites the
+// file after the save's read, before the rollback copy holds the old bytes.
+// The look right before the first byte finds it: nothing is written, the copy
+// goes, the save says ChangedMeanwhile. On Windows the file is already held
+// so that the other program cannot write it, and the save goes on.
+TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
+  const std::string kRead = Lines("old", 3000);
+  std::string theirs = kRead;
+  theirs[100] = '#';  // the same length: only the bytes tell
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, kRead);
+  fs::create_hard_link(file, folder / "second-name.ini");
+  FaultyFiles files;
+  const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+  ASSERT_TRUE(read.found);
+  bool landed = false;
+  files.copyMade = [&] {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(100);
+    out.put('#');
+    out.flush();
+    landed = static_cast<bool>(out);
+  };
+  platform::Patience patience;
+  platform::FileVersion written;
+  std::uint64_t checksum = 0;
+  std::vector<std::string> kept;
+  const Status saved = platform::files::ReplaceReadFileWith(
+      files, ProgramPath(file), read, Bytes(Lines("new", 4000)), patience, written, checksum, kept);
+#ifdef _WIN32
+  // Held shared for reading only from the look to the end of the rewrite: no
+  // other program can open it for writing.
+  EXPECT_FALSE(landed) << "another program wrote the file during the rewrite";
+#endif
+  const std::string after = landed ? theirs : Lines("new", 4000);
+  EXPECT_EQ(saved.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
+      << saved.detail;
+  EXPECT_EQ(TakeFile(file), after);
+  EXPECT_EQ(TakeFile(folder / "second-name.ini"), after);
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
+}
+
+// Two client folders that take no new file share this user's rollback
+// folder: a save of a/vrelk.ini cut short is undone for a alone; b's start
+// never touches it, and a's start puts a's bytes back. Also for two folders
+// whose names differ only in letter case, whose paths fold to one text
+// (natively; under Wine a test cannot make the second).
+TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy) {
+  const std::pair<const char*, const char*> pairs[] = {{"a", "b"}, {"Client", "client"}};
+  for (const auto& [nameA, nameB] : pairs) {
+    SCOPED_TRACE(std::string(nameA) + " and " + nameB);
+    TempFolder folder;
+    const fs::path state = folder / "state";
+    fs::create_directories(state);
+#ifdef _WIN32
+    test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
+#else
+    test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
+#endif
+    const fs::path a = folder / nameA;
+    const fs::path b = folder / nameB;
+    fs::create_directories(a);
+    fs::create_directories(b);
+    // Under Wine a folder made in another letter case is the one there already.
+    if (fs::equivalent(a, b)) {
+      std::printf("skipped %s and %s: one folder here\n", nameA, nameB);
+      continue;
+    }
+    const std::string oldA = Lines("a-old", 3000);
+    const std::string oldB = Lines("b-old", 3000);
+    PutFile(a / "vrelk.ini", oldA);
+    PutFile(b / "vrelk.ini", oldB);
+    FaultyFiles files;
+    std::string pathA;
+    std::string pathB;
+    ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
+    ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
+    files.refusingFolders = {files.FolderOf(pathA), files.FolderOf(pathB)};
+    files.targetWritesFailFrom = 1000;
+    files.targetFault = FaultyFile::Fault::Crash;
+    EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                     files, pathA, Bytes(Lines("a-new", 4000)))),
+                 Crash);
+    ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
+    files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
+
+    std::vector<std::string> kept;
+    EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathB, kept).ok());
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(TakeFile(b / "vrelk.ini"), oldB);
+    EXPECT_EQ(NamesIn(b), (std::vector<std::string>{"vrelk.ini"}));
+    EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathA, kept).ok());
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(TakeFile(a / "vrelk.ini"), oldA);
+    EXPECT_FALSE(fs::exists(state / "rozaZIDI")) << "the rollback folder, empty, is left behind";
+  }
+}
+
+// A copy in this user's rollback folder under the name another file looks
+// for, but recording the identity of another file: that file's own, never
+// put back, never deleted.
+TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
+  TempFolder folder;
+  const fs::path state = folder / "state";
+  fs::create_directories(state);
+#ifdef _WIN32
+  test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
+#else
+  test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
+#endif
+  const fs::path a = folder / "a";
+  const fs::path b = folder / "b";
+  fs::create_directories(a);
+  fs::create_directories(b);
+  const std::string oldA = Lines("a-old", 3000);
+  const std::string oldB = Lines("b-old", 3000);
+  PutFile(a / "vrelk.ini", oldA);
+  PutFile(b / "vrelk.ini", oldB);
+  FaultyFiles files;
+  std::string pathA;
+  std::string pathB;
+  ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
+  ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
+  files.refusingFolders = {files.FolderOf(pathA)};
+  files.targetWritesFailFrom = 1000;
+  files.targetFault = FaultyFile::Fault::Crash;
+  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                   files, pathA, Bytes(Lines("a-new", 4000)))),
+               Crash);
+  files.targetWritesFailFrom = ~std::uint64_t{0};
+  const auto identity = [&](const std::string& path) {
+    std::unique_ptr<PlainFile> file;
+    bool found = false;
+    EXPECT_TRUE(files.Open(path, Access::Read, file, found).ok() && found);
+    return file ? file->Identity() : platform::files::FileIdentity{};
+  };
+  const fs::path users = state / "rozaZIDI";
+  const fs::path copyOfA =
+      users / platform::temp_name::Rollback(
+                platform::files::UserStateName("vrelk.ini", identity(pathA), pathA));
+  const fs::path underBsName =
+      users / platform::temp_name::Rollback(
+                platform::files::UserStateName("vrelk.ini", identity(pathB), pathB));
+  ASSERT_TRUE(fs::exists(copyOfA)) << "the crash left no copy in the user's folder";
+  fs::rename(copyOfA, underBsName);
+  const std::string copyBytes = TakeFile(underBsName);
+  std::vector<std::string> kept;
+  EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathB, kept).ok());
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(TakeFile(b / "vrelk.ini"), oldB);
+  EXPECT_EQ(TakeFile(underBsName), copyBytes) << "another file's copy was touched";
+}
+
+// Backups of ours that each hold the only copy of an old file (the name
+// holds another file now): each is kept under a name of its own.
+TEST(SaveProcedure, BackupsKeptInOneSecondGetNamesOfTheirOwn) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, "[now]\r\nk=1\r\n");
+  PutFile(folder / platform::temp_name::MakeBackup("vrelk.ini", 0x11111111), "[first]\r\n");
+  PutFile(folder / platform::temp_name::MakeBackup("vrelk.ini", 0x22222222), "[second]\r\n");
+  const platform::ProfileFile start = platform::ProfileFile::Load(ProgramPath(file));
+  EXPECT_TRUE(start.loadStatus().ok()) << start.loadStatus().detail;
+  ASSERT_EQ(start.keptCopies().size(), 2u);
+  EXPECT_NE(start.keptCopies()[0], start.keptCopies()[1]);
+  std::vector<std::string> held;
+  for (const std::string& path : start.keptCopies()) held.push_back(TakeFile(fs::u8path(path)));
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<std::string>{"[first]\r\n", "[second]\r\n"}));
+  EXPECT_EQ(TakeFile(file), "[now]\r\nk=1\r\n");
+}
+
+}  // namespace
