@@ -180,10 +180,11 @@ TEST(Startup, EachNoticeNamesWhyTheFileWasNotRead) {
     EXPECT_EQ(p.SelectedOption("optNetwork", 2), 0) << "the beginner values";
     // The write is refused; it speaks of not writing over a file only where
     // there was one.
-    p.toolkit().ExpectBoxOfAnyText("書き込めなかったにゅ", BoxStyle::Exclamation);
+    p.toolkit().ExpectBoxOfAnyText(std::string(ui::messages::kWriteFailedTitle), BoxStyle::Exclamation);
     p.Play({input::Fill("txtId", "new@example.jp"), input::Click("cmdMain", 0)});
-    if (!std::filesystem::exists(p.folder() / "vrelk.ini"))
+    if (!std::filesystem::exists(p.folder() / "vrelk.ini")) {
       EXPECT_EQ(p.LastBoxText().find("上書き"), std::string::npos) << p.LastBoxText();
+    }
     EXPECT_TRUE(p.form().shown());
   }
 }
