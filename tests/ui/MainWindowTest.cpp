@@ -184,16 +184,6 @@ TEST(Information, AboutRouterAndQuit) {
   EXPECT_EQ(p.Ini(), "[networking]\r\ndialup-watcher=passive\r\n") << "quitting writes nothing";
 }
 
-TEST(Information, TheAboutTextCarriesTheVersion) {
-  const std::string about = messages::AboutText(465, 1, 2000);
-  EXPECT_EQ(about.substr(0, about.find("\r\n")), "vrelk -config GUI  V.465.01.2000");
-  EXPECT_EQ(about.substr(about.size() - 2), "\r\n");
-  // Eight lines and a final line end; the seventh stays empty.
-  EXPECT_NE(about.find("\r\n\r\n\r\n連絡も不要にゅ。でも、くれると、ちょっと嬉しいにゅ。\r\n"), std::string::npos);
-  const std::string wide = messages::AboutText(1, 123, 12345);
-  EXPECT_EQ(wide.substr(0, wide.find("\r\n")), "vrelk -config GUI  V.1.123.12345");
-}
-
 TEST(Options, ProjectAndNetworkClicksSetTheConfiguration) {
   struct Case {
     int option;

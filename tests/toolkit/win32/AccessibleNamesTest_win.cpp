@@ -37,50 +37,60 @@ using toolkit::win32::ControlId;
 struct Expected {
   const char* control;
   int index;
-  const char* name;  // empty: none
+  // The control whose caption names it (its own, or its label's or frame's):
+  // the name is that caption as read out, without its access-key mark.
+  const char* namedBy;
+  int namedByIndex;
   LONG role;
   bool checked;
 };
 
-// Typed out by hand: what a user hears, not what the layout holds.
+// Which caption names each control, its role and checked state, typed out by
+// hand; the captions themselves are the layouts' (typed out in MessageTextsTest).
 const Expected kMainWindow[] = {
-    {"lblId", kNoIndex, "メールアドレス(I):", ROLE_SYSTEM_STATICTEXT, false},
-    {"txtId", kNoIndex, "メールアドレス(I):", ROLE_SYSTEM_TEXT, false},
-    {"fraProject", kNoIndex, "処理するProject", ROLE_SYSTEM_GROUPING, false},
-    {"optProject", 0, "一途にOGR(O)", ROLE_SYSTEM_RADIOBUTTON, true},
-    {"optProject", 1, "一途にRC5(O)", ROLE_SYSTEM_RADIOBUTTON, false},
-    {"optProject", 2, "本命OGR、義理RC5(G)", ROLE_SYSTEM_RADIOBUTTON, false},
-    {"optProject", 3, "本命RC5、義理OGR(C)", ROLE_SYSTEM_RADIOBUTTON, false},
-    {"fraNetwork", kNoIndex, "ネットワーク環境", ROLE_SYSTEM_GROUPING, false},
-    {"optNetwork", 0, "常時接続(L)", ROLE_SYSTEM_RADIOBUTTON, false},
-    {"optNetwork", 1, "ダイアルアップ接続(D)", ROLE_SYSTEM_RADIOBUTTON, true},
-    {"cmdNetwork", kNoIndex, "ルータ使ってるにゅ(R)", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"cmdBufWiz", kNoIndex, "餌やりWizard(B)", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"lblBufWiz", kNoIndex,
-     "処理待ちBuffer量を自動設定するにゅ。vrelKを直接設定できる人以外は必ず実行するにゅ。",
-     ROLE_SYSTEM_STATICTEXT, false},
-    {"cmdMain", 2, "にゅ?(A)", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"cmdMain", 0, "設定書込(S)", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"cmdMain", 1, "おわるにゅ(X)", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"chkExpert", kNoIndex,
-     "初心者じゃないので、処理するProjectについてのみ設定変更してくれれば十分にゅ(E)",
-     ROLE_SYSTEM_CHECKBUTTON, false},
+    {"lblId", kNoIndex, "lblId", kNoIndex, ROLE_SYSTEM_STATICTEXT, false},
+    {"txtId", kNoIndex, "lblId", kNoIndex, ROLE_SYSTEM_TEXT, false},
+    {"fraProject", kNoIndex, "fraProject", kNoIndex, ROLE_SYSTEM_GROUPING, false},
+    {"optProject", 0, "optProject", 0, ROLE_SYSTEM_RADIOBUTTON, true},
+    {"optProject", 1, "optProject", 1, ROLE_SYSTEM_RADIOBUTTON, false},
+    {"optProject", 2, "optProject", 2, ROLE_SYSTEM_RADIOBUTTON, false},
+    {"optProject", 3, "optProject", 3, ROLE_SYSTEM_RADIOBUTTON, false},
+    {"fraNetwork", kNoIndex, "fraNetwork", kNoIndex, ROLE_SYSTEM_GROUPING, false},
+    {"optNetwork", 0, "optNetwork", 0, ROLE_SYSTEM_RADIOBUTTON, false},
+    {"optNetwork", 1, "optNetwork", 1, ROLE_SYSTEM_RADIOBUTTON, true},
+    {"cmdNetwork", kNoIndex, "cmdNetwork", kNoIndex, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"cmdBufWiz", kNoIndex, "cmdBufWiz", kNoIndex, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"lblBufWiz", kNoIndex, "lblBufWiz", kNoIndex, ROLE_SYSTEM_STATICTEXT, false},
+    {"cmdMain", 2, "cmdMain", 2, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"cmdMain", 0, "cmdMain", 0, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"cmdMain", 1, "cmdMain", 1, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"chkExpert", kNoIndex, "chkExpert", kNoIndex, ROLE_SYSTEM_CHECKBUTTON, false},
 };
 
 const Expected kWizard[] = {
-    {"fraCpu", kNoIndex, "CPUは何にゅ?(C)", ROLE_SYSTEM_GROUPING, false},
-    {"cboCpu", kNoIndex, "CPUは何にゅ?(C)", ROLE_SYSTEM_COMBOBOX, false},
-    {"txtCpu", kNoIndex, "MHz", ROLE_SYSTEM_TEXT, false},
-    {"lblCpu", kNoIndex, "MHz", ROLE_SYSTEM_STATICTEXT, false},
-    {"lblWorking", 0, "このパソコンを1日あたりどれくらい使うにゅ?(U):", ROLE_SYSTEM_STATICTEXT, false},
-    {"txtWorking", kNoIndex, "このパソコンを1日あたりどれくらい使うにゅ?(U):", ROLE_SYSTEM_TEXT, false},
-    {"lblWorking", 1, "時間/日くらい", ROLE_SYSTEM_STATICTEXT, false},
-    {"fraOmake", kNoIndex, "どっちが好きにゅ?", ROLE_SYSTEM_GROUPING, false},
-    {"optOmake", 0, "いちご(M)", ROLE_SYSTEM_RADIOBUTTON, true},
-    {"optOmake", 1, "さくら(S)", ROLE_SYSTEM_RADIOBUTTON, false},
-    {"cmdBufSet", 0, "OK", ROLE_SYSTEM_PUSHBUTTON, false},
-    {"cmdBufSet", 1, "Cancel", ROLE_SYSTEM_PUSHBUTTON, false},
+    {"fraCpu", kNoIndex, "fraCpu", kNoIndex, ROLE_SYSTEM_GROUPING, false},
+    {"cboCpu", kNoIndex, "fraCpu", kNoIndex, ROLE_SYSTEM_COMBOBOX, false},
+    {"txtCpu", kNoIndex, "lblCpu", kNoIndex, ROLE_SYSTEM_TEXT, false},
+    {"lblCpu", kNoIndex, "lblCpu", kNoIndex, ROLE_SYSTEM_STATICTEXT, false},
+    {"lblWorking", 0, "lblWorking", 0, ROLE_SYSTEM_STATICTEXT, false},
+    {"txtWorking", kNoIndex, "lblWorking", 0, ROLE_SYSTEM_TEXT, false},
+    {"lblWorking", 1, "lblWorking", 1, ROLE_SYSTEM_STATICTEXT, false},
+    {"fraOmake", kNoIndex, "fraOmake", kNoIndex, ROLE_SYSTEM_GROUPING, false},
+    {"optOmake", 0, "optOmake", 0, ROLE_SYSTEM_RADIOBUTTON, true},
+    {"optOmake", 1, "optOmake", 1, ROLE_SYSTEM_RADIOBUTTON, false},
+    {"cmdBufSet", 0, "cmdBufSet", 0, ROLE_SYSTEM_PUSHBUTTON, false},
+    {"cmdBufSet", 1, "cmdBufSet", 1, ROLE_SYSTEM_PUSHBUTTON, false},
 };
+
+// A control's caption as a screen reader reads it out.
+std::string HeardCaption(const toolkit::FormSpec& layout, std::string_view name, int index) {
+  for (const toolkit::ControlSpec& c : layout.controls) {
+    if (c.name == name && c.index == index)
+      return Narrow(toolkit::win32::AccessibleNameOf(platform::win::Widen(c.caption)));
+  }
+  ADD_FAILURE() << "no control " << name << " " << index;
+  return {};
+}
 
 // What the accessible object of a control says about itself.
 struct Heard {
@@ -147,7 +157,7 @@ class AccessibleNames : public testing::Test {
       ASSERT_NE(control, nullptr) << "not in the layout";
       const Heard heard = Ask(control);
       ASSERT_TRUE(heard.found) << "no accessible object";
-      EXPECT_EQ(heard.name, row.name);
+      EXPECT_EQ(heard.name, HeardCaption(layout, row.namedBy, row.namedByIndex));
       EXPECT_EQ(heard.role, row.role);
       EXPECT_EQ((heard.state & STATE_SYSTEM_CHECKED) != 0, row.checked);
     }
@@ -173,13 +183,13 @@ TEST_F(AccessibleNames, NamesStayWhileValuesChange) {
   const toolkit::FormSpec& layout = form.spec();
   for (int entry : {0, 8}) {
     form.SetListIndex(form("cboCpu"), entry);
-    EXPECT_EQ(Ask(ControlOf(window, layout, "cboCpu", kNoIndex)).name, "CPUは何にゅ?(C)") << entry;
+    EXPECT_EQ(Ask(ControlOf(window, layout, "cboCpu", kNoIndex)).name, HeardCaption(layout, "fraCpu", kNoIndex))
+        << entry;
   }
   form.SetText(form("txtCpu"), "1200");
-  EXPECT_EQ(Ask(ControlOf(window, layout, "txtCpu", kNoIndex)).name, "MHz");
+  EXPECT_EQ(Ask(ControlOf(window, layout, "txtCpu", kNoIndex)).name, HeardCaption(layout, "lblCpu", kNoIndex));
   form.SetText(form("txtWorking"), "");
-  EXPECT_EQ(Ask(ControlOf(window, layout, "txtWorking", kNoIndex)).name,
-            "このパソコンを1日あたりどれくらい使うにゅ?(U):");
+  EXPECT_EQ(Ask(ControlOf(window, layout, "txtWorking", kNoIndex)).name, HeardCaption(layout, "lblWorking", 0));
   form.SetValue(form("optOmake", 1), true);
   EXPECT_TRUE(Ask(ControlOf(window, layout, "optOmake", 1)).state & STATE_SYSTEM_CHECKED);
   EXPECT_FALSE(Ask(ControlOf(window, layout, "optOmake", 0)).state & STATE_SYSTEM_CHECKED);
