@@ -205,6 +205,9 @@ foreach(t RANGE ${last_test})
       if(NOT value STREQUAL "${SOURCE}/tests/data")
         message(FATAL_ERROR "${test} reads its data from ${value}, not from tests/data")
       endif()
+    elseif(variable STREQUAL "ROZAZIDI_SMALL_DISK")
+      # A disk the build machine mounts while ctest runs: on Windows the case
+      # that fills it is skipped, saying what it needs.
     elseif(variable STREQUAL "ROZAZIDI_LOCALE")
       set(locale "${value}")
     else()
