@@ -19,6 +19,7 @@
 #include "platform/files/TempFileName.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,6 +31,7 @@ using platform::files::Access;
 using platform::files::FileSystem;
 using platform::files::Looked;
 using platform::files::PlainFile;
+using test_support::NumberedLines;
 using test_support::ProgramPath;
 using test_support::PutFile;
 using test_support::TakeFile;
@@ -236,14 +238,6 @@ class FaultyFiles : public FileSystem {
   }
 };
 
-std::string Lines(const std::string& tag, std::size_t length) {
-  std::string text;
-  for (int line = 0; text.size() < length; ++line)
-    text += tag + std::to_string(line) + "=value of " + tag + "\r\n";
-  text.resize(length);
-  return text;
-}
-
 platform::ContentSource Bytes(const std::string& bytes) {
   return [bytes](const platform::ByteSink& sink) { sink(bytes); };
 }
@@ -261,13 +255,13 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = Lines("old", 3000);
+  const std::string old = NumberedLines("old", 3000);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "second-name.ini");
   FaultyFiles files;
   files.targetWritesFailFrom = 3500;
   const Status saved = platform::files::ReplaceFileAtomicallyWith(files, ProgramPath(file),
-                                                                  Bytes(Lines("new", 5000)));
+                                                                  Bytes(NumberedLines("new", 5000)));
   EXPECT_EQ(saved.cause, FailureCause::DiskFull) << saved.detail;
   EXPECT_EQ(TakeFile(file), old);
   EXPECT_EQ(TakeFile(folder / "second-name.ini"), old);
@@ -280,13 +274,13 @@ TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
 TEST(SaveProcedure, ACrashWhileTheCopyIsMadeLeavesACopyTheNextStartRemoves) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = Lines("old", 3000);
+  const std::string old = NumberedLines("old", 3000);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "second-name.ini");
   FaultyFiles files;
   files.copyCrashesAt = platform::files::kRollbackHeaderSize;
   EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, ProgramPath(file), Bytes(Lines("new", 4000)))),
+                   files, ProgramPath(file), Bytes(NumberedLines("new", 4000)))),
                Crash);
   ASSERT_TRUE(fs::exists(folder / platform::temp_name::Rollback("vrelk.ini")))
       << "the crash left no copy";
@@ -376,7 +370,7 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
 // goes, the save says ChangedMeanwhile. On Windows the file is already held
 // so that the other program cannot write it, and the save goes on.
 TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
-  const std::string kRead = Lines("old", 3000);
+  const std::string kRead = NumberedLines("old", 3000);
   std::string theirs = kRead;
   theirs[100] = '#';  // the same length: only the bytes tell
   TempFolder folder;
@@ -399,13 +393,13 @@ TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
   std::uint64_t checksum = 0;
   std::vector<std::string> kept;
   const Status saved = platform::files::ReplaceReadFileWith(
-      files, ProgramPath(file), read, Bytes(Lines("new", 4000)), patience, written, checksum, kept);
+      files, ProgramPath(file), read, Bytes(NumberedLines("new", 4000)), patience, written, checksum, kept);
 #ifdef _WIN32
   // Held shared for reading only from the look to the end of the rewrite: no
   // other program can open it for writing.
   EXPECT_FALSE(landed) << "another program wrote the file during the rewrite";
 #endif
-  const std::string after = landed ? theirs : Lines("new", 4000);
+  const std::string after = landed ? theirs : NumberedLines("new", 4000);
   EXPECT_EQ(saved.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
       << saved.detail;
   EXPECT_EQ(TakeFile(file), after);
@@ -439,8 +433,8 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
       std::printf("skipped %s and %s: one folder here\n", nameA, nameB);
       continue;
     }
-    const std::string oldA = Lines("a-old", 3000);
-    const std::string oldB = Lines("b-old", 3000);
+    const std::string oldA = NumberedLines("a-old", 3000);
+    const std::string oldB = NumberedLines("b-old", 3000);
     PutFile(a / "vrelk.ini", oldA);
     PutFile(b / "vrelk.ini", oldB);
     FaultyFiles files;
@@ -452,7 +446,7 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
     files.targetWritesFailFrom = 1000;
     files.targetFault = FaultyFile::Fault::Crash;
     EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                     files, pathA, Bytes(Lines("a-new", 4000)))),
+                     files, pathA, Bytes(NumberedLines("a-new", 4000)))),
                  Crash);
     ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
     files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
@@ -485,8 +479,8 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   const fs::path b = folder / "b";
   fs::create_directories(a);
   fs::create_directories(b);
-  const std::string oldA = Lines("a-old", 3000);
-  const std::string oldB = Lines("b-old", 3000);
+  const std::string oldA = NumberedLines("a-old", 3000);
+  const std::string oldB = NumberedLines("b-old", 3000);
   PutFile(a / "vrelk.ini", oldA);
   PutFile(b / "vrelk.ini", oldB);
   FaultyFiles files;
@@ -498,7 +492,7 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   files.targetWritesFailFrom = 1000;
   files.targetFault = FaultyFile::Fault::Crash;
   EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, pathA, Bytes(Lines("a-new", 4000)))),
+                   files, pathA, Bytes(NumberedLines("a-new", 4000)))),
                Crash);
   files.targetWritesFailFrom = ~std::uint64_t{0};
   const auto identity = [&](const std::string& path) {
