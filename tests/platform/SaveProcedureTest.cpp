@@ -250,6 +250,43 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
+// A save over the file as `read` found it: its status and the copies its
+// recovery kept (the version and checksum it wrote go unchecked here).
+struct Saved {
+  Status status;
+  std::vector<std::string> kept;
+};
+
+Saved SaveOver(FileSystem& files, const fs::path& file, const platform::FileRead& read,
+               const std::string& bytes) {
+  platform::Patience patience;
+  platform::FileVersion written;
+  std::uint64_t checksum = 0;
+  Saved saved;
+  saved.status = platform::files::ReplaceReadFileWith(files, ProgramPath(file), read, Bytes(bytes),
+                                                      patience, written, checksum, saved.kept);
+  return saved;
+}
+
+// The variable that names this user's state folder, where the rollback
+// folder of a client folder that takes no new file lies.
+#ifdef _WIN32
+constexpr char kUsersStateFolder[] = "LOCALAPPDATA";
+#else
+constexpr char kUsersStateFolder[] = "XDG_STATE_HOME";
+#endif
+
+// A save of `path` that crashes at its write of byte 1,000 of the file, none
+// of its clean-up run; after it, `files` write as the system does.
+void CrashASaveOf(FaultyFiles& files, const std::string& path) {
+  files.targetWritesFailFrom = 1000;
+  files.targetFault = FaultyFile::Fault::Crash;
+  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                   files, path, Bytes(NumberedLines("a-new", 4000)))),
+               Crash);
+  files.targetWritesFailFrom = ~std::uint64_t{0};
+}
+
 // A full disk from byte 3,500 of an in-place write of 5,000 bytes over 3,000:
 // every byte the write went over is put back, not only the old length.
 TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
@@ -300,14 +337,8 @@ TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
   FaultyFiles files;
   files.beforeNameNew = [&] { PutFile(file, theirs); };
   platform::FileRead none;  // the save's read found no file
-  platform::Patience patience;
-  platform::FileVersion written;
-  std::uint64_t checksum = 0;
-  std::vector<std::string> kept;
-  const Status saved = platform::files::ReplaceReadFileWith(
-      files, ProgramPath(file), none, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
-      kept);
-  EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+  const Saved saved = SaveOver(files, file, none, "[a]\r\nk=ours\r\n");
+  EXPECT_EQ(saved.status.cause, FailureCause::ChangedMeanwhile) << saved.status.detail;
   EXPECT_EQ(TakeFile(file), theirs);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
 }
@@ -350,16 +381,10 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
     files.beforeSwap = [&] { row.write(file); };
     const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
     ASSERT_TRUE(read.found);
-    platform::Patience patience;
-    platform::FileVersion written;
-    std::uint64_t checksum = 0;
-    std::vector<std::string> kept;
-    const Status saved = platform::files::ReplaceReadFileWith(
-        files, ProgramPath(file), read, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
-        kept);
-    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    const Saved saved = SaveOver(files, file, read, "[a]\r\nk=ours\r\n");
+    EXPECT_EQ(saved.status.cause, FailureCause::ChangedMeanwhile) << saved.status.detail;
     EXPECT_EQ(TakeFile(file), kTheirs);
-    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(saved.kept.empty());
     EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
   }
 }
@@ -388,20 +413,15 @@ TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
     out.flush();
     landed = static_cast<bool>(out);
   };
-  platform::Patience patience;
-  platform::FileVersion written;
-  std::uint64_t checksum = 0;
-  std::vector<std::string> kept;
-  const Status saved = platform::files::ReplaceReadFileWith(
-      files, ProgramPath(file), read, Bytes(NumberedLines("new", 4000)), patience, written, checksum, kept);
+  const Saved saved = SaveOver(files, file, read, NumberedLines("new", 4000));
 #ifdef _WIN32
   // Held shared for reading only from the look to the end of the rewrite: no
   // other program can open it for writing.
   EXPECT_FALSE(landed) << "another program wrote the file during the rewrite";
 #endif
   const std::string after = landed ? theirs : NumberedLines("new", 4000);
-  EXPECT_EQ(saved.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
-      << saved.detail;
+  EXPECT_EQ(saved.status.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
+      << saved.status.detail;
   EXPECT_EQ(TakeFile(file), after);
   EXPECT_EQ(TakeFile(folder / "second-name.ini"), after);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
@@ -419,11 +439,7 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
     TempFolder folder;
     const fs::path state = folder / "state";
     fs::create_directories(state);
-#ifdef _WIN32
-    test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
-#else
-    test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
-#endif
+    const test_support::EnvironmentGuard own(kUsersStateFolder, ProgramPath(state));
     const fs::path a = folder / nameA;
     const fs::path b = folder / nameB;
     fs::create_directories(a);
@@ -443,13 +459,8 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
     ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
     ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
     files.refusingFolders = {files.FolderOf(pathA), files.FolderOf(pathB)};
-    files.targetWritesFailFrom = 1000;
-    files.targetFault = FaultyFile::Fault::Crash;
-    EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                     files, pathA, Bytes(NumberedLines("a-new", 4000)))),
-                 Crash);
+    CrashASaveOf(files, pathA);
     ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
-    files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
 
     std::vector<std::string> kept;
     EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathB, kept).ok());
@@ -470,11 +481,7 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   TempFolder folder;
   const fs::path state = folder / "state";
   fs::create_directories(state);
-#ifdef _WIN32
-  test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
-#else
-  test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
-#endif
+  const test_support::EnvironmentGuard own(kUsersStateFolder, ProgramPath(state));
   const fs::path a = folder / "a";
   const fs::path b = folder / "b";
   fs::create_directories(a);
@@ -489,12 +496,7 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
   ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
   files.refusingFolders = {files.FolderOf(pathA)};
-  files.targetWritesFailFrom = 1000;
-  files.targetFault = FaultyFile::Fault::Crash;
-  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, pathA, Bytes(NumberedLines("a-new", 4000)))),
-               Crash);
-  files.targetWritesFailFrom = ~std::uint64_t{0};
+  CrashASaveOf(files, pathA);
   const auto identity = [&](const std::string& path) {
     std::unique_ptr<PlainFile> file;
     bool found = false;
