@@ -3,9 +3,9 @@
 #       [-DSIGN_TOOL=<osslsigncode> -DSIGN_PFX=<certificate and key>] -P MakePackage.cmake
 # Puts FILES (the programs among them signed, given SIGN_PFX) and SHA256SUMS of
 # them into STAGE/NAME and zips that folder into ARCHIVE, so that the same files
-# always give the same bytes: the entries are sorted, all carry TIME (UTC) and
-# the same permissions, and hold no extra fields (owner, other times) and no
-# folder entries.
+# always give the same bytes (ReproducibleZip.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake)
+
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/${NAME})
 set(names)
@@ -56,19 +56,7 @@ list(SORT names)
 
 set(entries)
 foreach(name ${names})
-  file(CHMOD ${STAGE}/${NAME}/${name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  execute_process(COMMAND ${TOUCH} -d @${TIME} ${STAGE}/${NAME}/${name} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "cannot set the time of ${name}")
-  endif()
   list(APPEND entries ${NAME}/${name})
 endforeach()
-
-# A ZIP entry's time is local time: in UTC it is the same for every builder.
-set(ENV{TZ} UTC)
-file(REMOVE ${ARCHIVE})
-execute_process(COMMAND ${ZIP} -X -D -q ${ARCHIVE} ${entries}
-                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "zip could not make ${ARCHIVE}")
-endif()
+reproducible_zip(ARCHIVE ${ARCHIVE} STAGE ${STAGE} ENTRIES ${entries}
+                 TIME ${TIME} ZIP ${ZIP} TOUCH ${TOUCH})

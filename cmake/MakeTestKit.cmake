@@ -18,10 +18,11 @@
 #   <NAME>/tests/data/ ...     SOURCE_FILES, at their places in the source tree
 #   <NAME>/download/           the download unpacked (as its test's set-up does)
 #
-# The archive is made as the download is (MakePackage.cmake): sorted entries, one
-# time for all, the same permissions, no extra fields and no folder entries.
+# The archive is made as the download is (ReproducibleZip.cmake): sorted entries,
+# one time for all, the same permissions, no extra fields and no folder entries.
 
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake)
 
 # --- what ctest runs
 execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
@@ -300,20 +301,6 @@ file(WRITE ${kit}/run-tests.cmd "${text}\r\n")
 
 # --- the archive
 file(GLOB_RECURSE entries RELATIVE ${STAGE} ${kit}/*)
-list(SORT entries)
-foreach(entry ${entries})
-  file(CHMOD ${STAGE}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endforeach()
-execute_process(COMMAND ${TOUCH} -d @${TIME} ${entries} WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "cannot set the time of the kit's files")
-endif()
-# A ZIP entry's time is local time: in UTC it is the same for every builder.
-set(ENV{TZ} UTC)
-file(REMOVE ${ARCHIVE})
-execute_process(COMMAND ${ZIP} -X -D -q ${ARCHIVE} ${entries}
-                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "zip could not make ${ARCHIVE}")
-endif()
+reproducible_zip(ARCHIVE ${ARCHIVE} STAGE ${STAGE} ENTRIES ${entries}
+                 TIME ${TIME} ZIP ${ZIP} TOUCH ${TOUCH})
 message(STATUS "${NAME}.zip: ${count} test programs")

@@ -113,7 +113,8 @@ add_custom_command(OUTPUT ${ROZAZIDI_PACKAGE_ZIP}
           -DZIP=${ROZAZIDI_ZIP} -DTOUCH=${ROZAZIDI_TOUCH}
           "-DFILES=$<TARGET_FILE:rozaZIDI>;${readme}" ${sign_arguments}
           -P ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
-  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake ${sign_depends}
+  DEPENDS rozaZIDI ${readme} ${CMAKE_CURRENT_LIST_DIR}/MakePackage.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake ${sign_depends}
   COMMENT "Making ${ROZAZIDI_PACKAGE_NAME}.zip"
   VERBATIM)
 # A CPack configuration left in the folder by an older build would reserve the name.

@@ -4,6 +4,7 @@
 # script, the session) and two of its runs (all passed; one program skipped):
 # it passes the faithful ones and fails each way a run can differ.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/FailIfWrong.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -48,7 +49,4 @@ foreach(case IN LISTS cases)
     list(APPEND wrong "${name}: let through")
   endif()
 endforeach()
-if(wrong)
-  list(JOIN wrong "\n" wrong)
-  message(FATAL_ERROR "${wrong}")
-endif()
+fail_if_wrong("${wrong}")

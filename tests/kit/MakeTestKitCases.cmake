@@ -6,6 +6,7 @@
 # listed as skipped; a path of the build machine the kit does not hold, or a
 # program it does not ship, stops the kit from being made at all.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/FailIfWrong.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(SOURCE ${WORK}/source)
 set(BUILD ${WORK}/build)
@@ -79,7 +80,4 @@ foreach(case "foreign-path:a path of the build machine the kit does not hold: ${
   endif()
 endforeach()
 
-if(wrong)
-  list(JOIN wrong "\n" wrong)
-  message(FATAL_ERROR "${wrong}")
-endif()
+fail_if_wrong("${wrong}")

@@ -19,6 +19,7 @@
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "platform/profile/ProfileFile.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/SymbolicLink.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,20 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FailureCause;
+using test_support::NumberedLines;
 using test_support::PutFile;
 using test_support::TakeFile;
 using test_support::TempFolder;
 
 using test_support::ProgramPath;
-
-// Lines of a client file, numbered so that no two runs of bytes look alike.
-std::string Lines(const std::string& tag, std::size_t length) {
-  std::string text;
-  for (int line = 0; text.size() < length; ++line)
-    text += tag + std::to_string(line) + "=value of " + tag + "\r\n";
-  text.resize(length);
-  return text;
-}
 
 struct Crash {};
 
@@ -177,10 +170,10 @@ TEST(Recovery, PutsTheOldBytesBackOnlyIntoTheFileAsTheCrashLeftIt) {
     const fs::path file = folder / "vrelk.ini";
     const fs::path other = folder / "other-name.ini";
     const fs::path copy = folder / platform::temp_name::Rollback("vrelk.ini");
-    const std::string old = Lines("old", kOldLength);
+    const std::string old = NumberedLines("old", kOldLength);
     PutFile(file, old);
     fs::create_hard_link(file, other);
-    SaveCutShort(file, Lines("new", c.newLength), c.written);
+    SaveCutShort(file, NumberedLines("new", c.newLength), c.written);
     if (!fs::exists(copy)) {
       ADD_FAILURE() << "no rollback copy left";
       continue;
@@ -230,8 +223,8 @@ TEST(Recovery, AShrinkingSaveTornAtAnyLengthGetsTheOldBytesBack) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
   const fs::path copy = folder / platform::temp_name::Rollback("vrelk.ini");
-  const std::string old = Lines("old", 3000);
-  const std::string next = Lines("new", 2000);
+  const std::string old = NumberedLines("old", 3000);
+  const std::string next = NumberedLines("new", 2000);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "other-name.ini");
   SaveCutShort(file, next, next.size());
@@ -259,10 +252,10 @@ TEST(Recovery, AShrinkingSaveTornAtAnyLengthGetsTheOldBytesBack) {
 TEST(Recovery, OldBytesOfAFileRemovedSinceAreKept) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = Lines("old", kOldLength);
+  const std::string old = NumberedLines("old", kOldLength);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "other-name.ini");
-  SaveCutShort(file, Lines("new", 4000), 1000);
+  SaveCutShort(file, NumberedLines("new", 4000), 1000);
   fs::remove(file);
   std::vector<std::string> kept;
   ASSERT_TRUE(platform::RecoverInterruptedSave(ProgramPath(file), kept).ok());
@@ -439,10 +432,10 @@ TEST(Recovery, ACopyOfAnotherUserIsLeftAlone) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
   const fs::path copy = folder / platform::temp_name::Rollback("vrelk.ini");
-  const std::string old = Lines("old", kOldLength);
+  const std::string old = NumberedLines("old", kOldLength);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "other-name.ini");
-  SaveCutShort(file, Lines("new", 4000), 1000);
+  SaveCutShort(file, NumberedLines("new", 4000), 1000);
   ASSERT_TRUE(fs::exists(copy));
   ASSERT_EQ(chown(copy.c_str(), 65534, 65534), 0);  // nobody's
   const std::string torn = TakeFile(file);

@@ -19,6 +19,7 @@
 #include "platform/files/TempFileName.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/support/EnvironmentGuard.h"
+#include "tests/support/NumberedLines.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,6 +31,7 @@ using platform::files::Access;
 using platform::files::FileSystem;
 using platform::files::Looked;
 using platform::files::PlainFile;
+using test_support::NumberedLines;
 using test_support::ProgramPath;
 using test_support::PutFile;
 using test_support::TakeFile;
@@ -236,14 +238,6 @@ class FaultyFiles : public FileSystem {
   }
 };
 
-std::string Lines(const std::string& tag, std::size_t length) {
-  std::string text;
-  for (int line = 0; text.size() < length; ++line)
-    text += tag + std::to_string(line) + "=value of " + tag + "\r\n";
-  text.resize(length);
-  return text;
-}
-
 platform::ContentSource Bytes(const std::string& bytes) {
   return [bytes](const platform::ByteSink& sink) { sink(bytes); };
 }
@@ -256,18 +250,55 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
+// A save over the file as `read` found it: its status and the copies its
+// recovery kept (the version and checksum it wrote go unchecked here).
+struct Saved {
+  Status status;
+  std::vector<std::string> kept;
+};
+
+Saved SaveOver(FileSystem& files, const fs::path& file, const platform::FileRead& read,
+               const std::string& bytes) {
+  platform::Patience patience;
+  platform::FileVersion written;
+  std::uint64_t checksum = 0;
+  Saved saved;
+  saved.status = platform::files::ReplaceReadFileWith(files, ProgramPath(file), read, Bytes(bytes),
+                                                      patience, written, checksum, saved.kept);
+  return saved;
+}
+
+// The variable that names this user's state folder, where the rollback
+// folder of a client folder that takes no new file lies.
+#ifdef _WIN32
+constexpr char kUsersStateFolder[] = "LOCALAPPDATA";
+#else
+constexpr char kUsersStateFolder[] = "XDG_STATE_HOME";
+#endif
+
+// A save of `path` that crashes at its write of byte 1,000 of the file, none
+// of its clean-up run; after it, `files` write as the system does.
+void CrashASaveOf(FaultyFiles& files, const std::string& path) {
+  files.targetWritesFailFrom = 1000;
+  files.targetFault = FaultyFile::Fault::Crash;
+  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
+                   files, path, Bytes(NumberedLines("a-new", 4000)))),
+               Crash);
+  files.targetWritesFailFrom = ~std::uint64_t{0};
+}
+
 // A full disk from byte 3,500 of an in-place write of 5,000 bytes over 3,000:
 // every byte the write went over is put back, not only the old length.
 TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = Lines("old", 3000);
+  const std::string old = NumberedLines("old", 3000);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "second-name.ini");
   FaultyFiles files;
   files.targetWritesFailFrom = 3500;
   const Status saved = platform::files::ReplaceFileAtomicallyWith(files, ProgramPath(file),
-                                                                  Bytes(Lines("new", 5000)));
+                                                                  Bytes(NumberedLines("new", 5000)));
   EXPECT_EQ(saved.cause, FailureCause::DiskFull) << saved.detail;
   EXPECT_EQ(TakeFile(file), old);
   EXPECT_EQ(TakeFile(folder / "second-name.ini"), old);
@@ -280,13 +311,13 @@ TEST(SaveProcedure, AFullDiskDuringAnInPlaceWritePutsBackExactlyTheOldBytes) {
 TEST(SaveProcedure, ACrashWhileTheCopyIsMadeLeavesACopyTheNextStartRemoves) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const std::string old = Lines("old", 3000);
+  const std::string old = NumberedLines("old", 3000);
   PutFile(file, old);
   fs::create_hard_link(file, folder / "second-name.ini");
   FaultyFiles files;
   files.copyCrashesAt = platform::files::kRollbackHeaderSize;
   EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, ProgramPath(file), Bytes(Lines("new", 4000)))),
+                   files, ProgramPath(file), Bytes(NumberedLines("new", 4000)))),
                Crash);
   ASSERT_TRUE(fs::exists(folder / platform::temp_name::Rollback("vrelk.ini")))
       << "the crash left no copy";
@@ -306,14 +337,8 @@ TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
   FaultyFiles files;
   files.beforeNameNew = [&] { PutFile(file, theirs); };
   platform::FileRead none;  // the save's read found no file
-  platform::Patience patience;
-  platform::FileVersion written;
-  std::uint64_t checksum = 0;
-  std::vector<std::string> kept;
-  const Status saved = platform::files::ReplaceReadFileWith(
-      files, ProgramPath(file), none, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
-      kept);
-  EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+  const Saved saved = SaveOver(files, file, none, "[a]\r\nk=ours\r\n");
+  EXPECT_EQ(saved.status.cause, FailureCause::ChangedMeanwhile) << saved.status.detail;
   EXPECT_EQ(TakeFile(file), theirs);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
 }
@@ -356,16 +381,10 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
     files.beforeSwap = [&] { row.write(file); };
     const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
     ASSERT_TRUE(read.found);
-    platform::Patience patience;
-    platform::FileVersion written;
-    std::uint64_t checksum = 0;
-    std::vector<std::string> kept;
-    const Status saved = platform::files::ReplaceReadFileWith(
-        files, ProgramPath(file), read, Bytes("[a]\r\nk=ours\r\n"), patience, written, checksum,
-        kept);
-    EXPECT_EQ(saved.cause, FailureCause::ChangedMeanwhile) << saved.detail;
+    const Saved saved = SaveOver(files, file, read, "[a]\r\nk=ours\r\n");
+    EXPECT_EQ(saved.status.cause, FailureCause::ChangedMeanwhile) << saved.status.detail;
     EXPECT_EQ(TakeFile(file), kTheirs);
-    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(saved.kept.empty());
     EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
   }
 }
@@ -376,7 +395,7 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
 // goes, the save says ChangedMeanwhile. On Windows the file is already held
 // so that the other program cannot write it, and the save goes on.
 TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
-  const std::string kRead = Lines("old", 3000);
+  const std::string kRead = NumberedLines("old", 3000);
   std::string theirs = kRead;
   theirs[100] = '#';  // the same length: only the bytes tell
   TempFolder folder;
@@ -394,20 +413,15 @@ TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
     out.flush();
     landed = static_cast<bool>(out);
   };
-  platform::Patience patience;
-  platform::FileVersion written;
-  std::uint64_t checksum = 0;
-  std::vector<std::string> kept;
-  const Status saved = platform::files::ReplaceReadFileWith(
-      files, ProgramPath(file), read, Bytes(Lines("new", 4000)), patience, written, checksum, kept);
+  const Saved saved = SaveOver(files, file, read, NumberedLines("new", 4000));
 #ifdef _WIN32
   // Held shared for reading only from the look to the end of the rewrite: no
   // other program can open it for writing.
   EXPECT_FALSE(landed) << "another program wrote the file during the rewrite";
 #endif
-  const std::string after = landed ? theirs : Lines("new", 4000);
-  EXPECT_EQ(saved.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
-      << saved.detail;
+  const std::string after = landed ? theirs : NumberedLines("new", 4000);
+  EXPECT_EQ(saved.status.cause, landed ? FailureCause::ChangedMeanwhile : FailureCause::None)
+      << saved.status.detail;
   EXPECT_EQ(TakeFile(file), after);
   EXPECT_EQ(TakeFile(folder / "second-name.ini"), after);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
@@ -425,11 +439,7 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
     TempFolder folder;
     const fs::path state = folder / "state";
     fs::create_directories(state);
-#ifdef _WIN32
-    test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
-#else
-    test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
-#endif
+    const test_support::EnvironmentGuard own(kUsersStateFolder, ProgramPath(state));
     const fs::path a = folder / nameA;
     const fs::path b = folder / nameB;
     fs::create_directories(a);
@@ -439,8 +449,8 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
       std::printf("skipped %s and %s: one folder here\n", nameA, nameB);
       continue;
     }
-    const std::string oldA = Lines("a-old", 3000);
-    const std::string oldB = Lines("b-old", 3000);
+    const std::string oldA = NumberedLines("a-old", 3000);
+    const std::string oldB = NumberedLines("b-old", 3000);
     PutFile(a / "vrelk.ini", oldA);
     PutFile(b / "vrelk.ini", oldB);
     FaultyFiles files;
@@ -449,13 +459,8 @@ TEST(SaveProcedure, FoldersSharingTheUsersRollbackFolderNeverTakeEachOthersCopy)
     ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
     ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
     files.refusingFolders = {files.FolderOf(pathA), files.FolderOf(pathB)};
-    files.targetWritesFailFrom = 1000;
-    files.targetFault = FaultyFile::Fault::Crash;
-    EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                     files, pathA, Bytes(Lines("a-new", 4000)))),
-                 Crash);
+    CrashASaveOf(files, pathA);
     ASSERT_NE(TakeFile(a / "vrelk.ini"), oldA) << "the crash came before the file was touched";
-    files.targetWritesFailFrom = ~std::uint64_t{0};  // the next starts write as the system does
 
     std::vector<std::string> kept;
     EXPECT_TRUE(platform::files::RecoverInterruptedSaveWith(files, pathB, kept).ok());
@@ -476,17 +481,13 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   TempFolder folder;
   const fs::path state = folder / "state";
   fs::create_directories(state);
-#ifdef _WIN32
-  test_support::EnvironmentGuard own("LOCALAPPDATA", ProgramPath(state));
-#else
-  test_support::EnvironmentGuard own("XDG_STATE_HOME", state.string());
-#endif
+  const test_support::EnvironmentGuard own(kUsersStateFolder, ProgramPath(state));
   const fs::path a = folder / "a";
   const fs::path b = folder / "b";
   fs::create_directories(a);
   fs::create_directories(b);
-  const std::string oldA = Lines("a-old", 3000);
-  const std::string oldB = Lines("b-old", 3000);
+  const std::string oldA = NumberedLines("a-old", 3000);
+  const std::string oldB = NumberedLines("b-old", 3000);
   PutFile(a / "vrelk.ini", oldA);
   PutFile(b / "vrelk.ini", oldB);
   FaultyFiles files;
@@ -495,12 +496,7 @@ TEST(SaveProcedure, ACopyOfAnotherFileInTheUsersFolderIsLeftAlone) {
   ASSERT_TRUE(files.Resolve(ProgramPath(a / "vrelk.ini"), pathA).ok());
   ASSERT_TRUE(files.Resolve(ProgramPath(b / "vrelk.ini"), pathB).ok());
   files.refusingFolders = {files.FolderOf(pathA)};
-  files.targetWritesFailFrom = 1000;
-  files.targetFault = FaultyFile::Fault::Crash;
-  EXPECT_THROW(static_cast<void>(platform::files::ReplaceFileAtomicallyWith(
-                   files, pathA, Bytes(Lines("a-new", 4000)))),
-               Crash);
-  files.targetWritesFailFrom = ~std::uint64_t{0};
+  CrashASaveOf(files, pathA);
   const auto identity = [&](const std::string& path) {
     std::unique_ptr<PlainFile> file;
     bool found = false;
