@@ -100,7 +100,13 @@ Status ProfileFile::Update(const std::string& path, bool fileWasThere, const Edi
   Status saved;
   for (int attempt = 0; attempt <= kRereads; ++attempt) {
     ProfileFile file = LoadFile(path, &patience, fileWasThere);
-    keptCopies.insert(keptCopies.end(), file.keptCopies_.begin(), file.keptCopies_.end());
+    // What the load's recovery and then the save keep visibly, each once.
+    auto handBack = [&keptCopies, &file, from = std::size_t{0}]() mutable {
+      keptCopies.insert(keptCopies.end(), file.keptCopies_.begin() + static_cast<std::ptrdiff_t>(from),
+                        file.keptCopies_.end());
+      from = file.keptCopies_.size();
+    };
+    handBack();
     if (!file.loadStatus_.ok()) return file.loadStatus_;
     // Our keys over a file the caller never read would put the values it
     // showed (defaults, mostly) over the ones that file holds.
@@ -111,6 +117,7 @@ Status ProfileFile::Update(const std::string& path, bool fileWasThere, const Edi
     Status edited = edit(file);
     if (!edited.ok()) return edited;
     saved = file.SaveWithin(turn, patience);
+    handBack();
     if (saved.cause != FailureCause::ChangedMeanwhile) return saved;
   }
   saved.detail += " (at every one of " + std::to_string(kRereads + 1) + " attempts)";
