@@ -114,6 +114,9 @@ FailureCause CreateCause(DWORD error) {
   }
 }
 
+// A name a move, a link or a new file needs is taken by a file already there.
+bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
 // Refusals that an antivirus scanner, an indexer or a sync client holding the
 // file for a moment gives; worth another try shortly.
 bool MayPass(DWORD error) {
@@ -276,8 +279,7 @@ class HandleFile : public files::PlainFile {
                               : MoveFileExW(path_.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     if (!renamed) {
       const DWORD error = GetLastError();
-      return Failed(error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
-                        ? FailureCause::NameTaken
+      return Failed(NameTaken(error) ? FailureCause::NameTaken
                         : FailureCause::Other,
                     "cannot rename the file", error);
     }
@@ -480,8 +482,7 @@ class WinRollbackSlot : public files::RollbackSlot {
       const DWORD error = GetLastError();
       if (error == ERROR_SHARING_VIOLATION)
         return Status::Failed(FailureCause::InUse, "another save of the file is under way");
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-          GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      if (NameTaken(error) || GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES) {
         return Taken();
       }
       return Failed(CreateCause(error), "cannot make a rollback copy beside the file", error);
@@ -533,7 +534,7 @@ bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long
     return true;
   }
   error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  if (NameTaken(error)) return false;
   return SystemMove(from, to, error);
 }
 
@@ -542,14 +543,11 @@ Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed
               const MoveCall& place) {
   again = false;
   handedBack.clear();
-  const auto taken = [](unsigned long error) {
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-  };
   unsigned long error = 0;
   if (!existed) {
     // Never over a file that has appeared under the name meanwhile.
     if (place(temp, target, error)) return Status::Ok();
-    if (taken(error))
+    if (NameTaken(error))
       return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot put the new file in place", error);
@@ -568,7 +566,7 @@ Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed
   const auto putBack = [&](Status failure) {
     unsigned long backError = 0;
     if (place(backup, target, backError)) return failure;
-    if (taken(backError)) {
+    if (NameTaken(backError)) {
       // Another program made a file under the name meanwhile: both are kept.
       handedBack = backup;
       return Status::Failed(FailureCause::ChangedMeanwhile,
@@ -588,7 +586,7 @@ Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed
     handedBack = backup;
     return Status::Ok();
   }
-  if (taken(error)) {
+  if (NameTaken(error)) {
     return putBack(Status::Failed(FailureCause::ChangedMeanwhile,
                                   "another program made the file while it was replaced"));
   }
@@ -720,7 +718,7 @@ class WinFileSystem : public files::FileSystem {
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
         wide);
     const DWORD error = made->ok() ? 0 : GetLastError();
-    exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    exists = NameTaken(error);
     if (exists) return Status::Ok();
     if (!made->ok()) return Failed(CreateCause(error), "cannot make a file in the folder", error);
     file = std::move(made);
