@@ -522,6 +522,16 @@ class PosixFileSystem : public files::FileSystem {
     return Failed(FailureCause::Other, "cannot set the permissions", errno);
   }
 
+  // The file an exchange took off the name, now under madePath, handed to asRead.
+  bool TakenOffAsRead(const std::string& madePath, const TakenOff& asRead) {
+    std::unique_ptr<PlainFile> off;
+    bool found = false;
+    Status opened = Open(madePath, Access::Ours, off, found);
+    // Another program may hold the old file.
+    if (opened.cause == FailureCause::InUse) opened = Open(madePath, Access::Read, off, found);
+    return opened.ok() && found && asRead(*off);
+  }
+
   // An exchange of the two names where the file system has one: the old file
   // then sits under the made name, is looked at, and is exchanged back when
   // another program wrote it. Elsewhere a rename, which hands nothing back.
@@ -533,7 +543,7 @@ class PosixFileSystem : public files::FileSystem {
     int swapped = renameat2(AT_FDCWD, madePath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
     if (swapped == 0) {
       file.Renamed(path);
-      if (asRead(madePath)) {
+      if (TakenOffAsRead(madePath, asRead)) {
         handedBack = madePath;
         return Status::Ok();
       }

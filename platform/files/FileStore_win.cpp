@@ -521,11 +521,15 @@ class WinRollbackSlot : public files::RollbackSlot {
 
 namespace files {
 
+namespace {
+
 bool SystemMove(const std::wstring& from, const std::wstring& to, unsigned long& error) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   error = GetLastError();
   return false;
 }
+
+}  // namespace
 
 bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long& error) {
   if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
@@ -538,62 +542,83 @@ bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long
   return SystemMove(from, to, error);
 }
 
+bool SystemMoveHeld(PlainFile& held, const std::wstring& to, unsigned long& error) {
+  auto& file = static_cast<HandleFile&>(held);
+  if (RenameOpen(file.get(), to)) {
+    file.Renamed(to);
+    return true;
+  }
+  error = GetLastError();
+  return false;
+}
+
 Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed, bool& again,
-              const TakenOffCheck& asRead, std::wstring& handedBack, const MoveCall& move,
-              const MoveCall& place) {
+              const HeldCheck& asRead, std::wstring& handedBack, const SwapMoves& moves) {
   again = false;
   handedBack.clear();
   unsigned long error = 0;
   if (!existed) {
     // Never over a file that has appeared under the name meanwhile.
-    if (place(temp, target, error)) return Status::Ok();
+    if (moves.place(temp, target, error)) return Status::Ok();
     if (NameTaken(error))
       return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot put the new file in place", error);
   }
+  // Held shared for reading only, and not for deletion: from here until it
+  // has left the name, no other program may write, delete or rename it, nor
+  // rename another file over it.
+  DWORD holdError = 0;
+  std::unique_ptr<HandleFile> held =
+      OpenPlain(target, GENERIC_READ | DELETE, FILE_SHARE_READ, holdError);
+  if (!held) {
+    if (holdError == 0 || holdError == ERROR_FILE_NOT_FOUND)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
+    again = MayPass(holdError);
+    return Failed(WriteCause(holdError), "cannot replace the file", holdError);
+  }
+  if (!asRead(*held)) {
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program wrote the file while it was saved");
+  }
   std::random_device seed;
   const std::wstring backup =
       FolderOf(target) + L"\\" +
       win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
-  if (!move(target, backup, error)) {
-    if (error == ERROR_FILE_NOT_FOUND)
-      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
+  if (!moves.moveHeld(*held, backup, error)) {
     again = MayPass(error);
     return Failed(WriteCause(error), "cannot replace the file", error);
   }
-  // The name is free now; the old file goes back unless it is the one read.
-  const auto putBack = [&](Status failure) {
-    unsigned long backError = 0;
-    if (place(backup, target, backError)) return failure;
-    if (NameTaken(backError)) {
-      // Another program made a file under the name meanwhile: both are kept.
-      handedBack = backup;
-      return Status::Failed(FailureCause::ChangedMeanwhile,
-                            "another program made the file while it was replaced");
-    }
-    Status aside = Failed(FailureCause::OldFileSetAside, "cannot put the old file back", backError);
-    aside.detail += " after: " + failure.detail + "; the old file waits as " +
-                    win::Narrow(NameOf(backup)) + " and comes back at the next start";
-    aside.file = win::Narrow(backup);
-    return aside;
-  };
-  if (!asRead(backup)) {
-    return putBack(Status::Failed(FailureCause::ChangedMeanwhile,
-                                  "another program wrote the file while it was saved"));
-  }
-  if (place(temp, target, error)) {
+  // The name is empty until the new file has it.
+  if (moves.place(temp, target, error)) {
     handedBack = backup;
     return Status::Ok();
   }
   if (NameTaken(error)) {
-    return putBack(Status::Failed(FailureCause::ChangedMeanwhile,
-                                  "another program made the file while it was replaced"));
+    // Another program made a file under the name meanwhile: both are kept,
+    // and the old one stays beside, since that program may be deleting its
+    // file to make it anew, and the old file given the name in that moment
+    // would be cut to what the program read.
+    handedBack = backup;
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program made the file while it was replaced");
   }
-  again = MayPass(error);
-  Status refused = putBack(Failed(WriteCause(error), "cannot put the new file in place", error));
-  if (refused.cause == FailureCause::OldFileSetAside || !handedBack.empty()) again = false;
-  return refused;
+  const Status refused = Failed(WriteCause(error), "cannot put the new file in place", error);
+  unsigned long backError = 0;
+  if (moves.moveHeld(*held, target, backError)) {
+    again = MayPass(error);
+    return refused;
+  }
+  if (NameTaken(backError)) {
+    handedBack = backup;
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program made the file while it was replaced");
+  }
+  Status aside = Failed(FailureCause::OldFileSetAside, "cannot put the old file back", backError);
+  aside.detail += " after: " + refused.detail + "; the old file waits as " +
+                  win::Narrow(NameOf(backup)) + " and comes back at the next start";
+  aside.file = win::Narrow(backup);
+  return aside;
 }
 
 }  // namespace files
@@ -781,9 +806,7 @@ class WinFileSystem : public files::FileSystem {
     const DWORD kept = file.attributesToKeep;
     if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
     std::wstring backup;
-    Status swapped = files::SwapIn(
-        target, temp, true, again,
-        [&](const std::wstring& off) { return asRead(win::Narrow(off)); }, backup);
+    Status swapped = files::SwapIn(target, temp, true, again, asRead, backup);
     handedBack = win::Narrow(backup);
     if (!swapped.ok()) return swapped;
     file.Renamed(target);
@@ -803,8 +826,8 @@ class WinFileSystem : public files::FileSystem {
     if (!closed.ok()) return closed;
     const std::wstring target = win::Widen(path);
     std::wstring none;
-    Status named = files::SwapIn(
-        target, win::Widen(madePath), false, again, [](const std::wstring&) { return true; }, none);
+    Status named = files::SwapIn(target, win::Widen(madePath), false, again,
+                                 [](files::PlainFile&) { return true; }, none);
     if (named.ok()) file.Renamed(target);
     return named;
   }

@@ -98,12 +98,13 @@ class FileSystem {
   // The properties a file new to the folder gets.
   virtual Status GiveNewFileProperties(PlainFile& to) = 0;
 
-  // Whether the file a swap took off the name (under this path now) is the
-  // version the save read.
-  using TakenOff = std::function<bool(const std::string& path)>;
+  // Whether the file a swap takes off the name, open, is the version the
+  // save read: natively already under the made name, on Windows still under
+  // the name but held so that no other program may change it meanwhile.
+  using TakenOff = std::function<bool(PlainFile& off)>;
 
   // Puts the new file (open, under `madePath`) in the place of the one under
-  // `path`, and hands what it took off the name to asRead; only when that is
+  // `path`, and hands what it takes off the name to asRead; only when that is
   // the version read does the swap stand. Returns:
   //  ok: the new file has the name; handedBack names the old one now (natively
   //    madePath, by an exchange of the names; on Windows a backup of ours),

@@ -46,8 +46,8 @@ Status UnchangedSinceRead(FileSystem& fs, const std::string& target, const Expec
 }
 
 // Whether an open file holds the version that was read: the same file, length
-// and last write, and the same bytes. Its change time is not asked: the swap
-// that took it off the name changed that itself.
+// and last write, and the same bytes. Its change time is not asked: natively
+// the exchange that took it off the name changed that itself.
 bool HoldsWhatWasRead(PlainFile& file, const Expected& expected) {
   FileVersion version;
   if (!file.Version(version).ok() || version.volume != expected.version.volume ||
@@ -383,14 +383,8 @@ Status Save::Run() {
   static_cast<void>(file->Version(made_));
   // What the swap takes off the name must be the version read (or whatever
   // was there, when that is to be replaced).
-  const FileSystem::TakenOff asRead = [&](const std::string& path) {
-    if (replaceWhatever) return true;
-    std::unique_ptr<PlainFile> off;
-    bool found = false;
-    Status opened = fs.Open(path, Access::Ours, off, found);
-    // Another program may still hold the old file open (sharing its deletion).
-    if (opened.cause == FailureCause::InUse) opened = fs.Open(path, Access::Read, off, found);
-    return opened.ok() && found && HoldsWhatWasRead(*off, expected);
+  const FileSystem::TakenOff asRead = [&](PlainFile& off) {
+    return replaceWhatever || HoldsWhatWasRead(off, expected);
   };
   // Checked again right before each try, and what the swap takes off the name
   // looked at before the swap stands.

@@ -130,12 +130,17 @@ int Foreign(const std::string& path, int milliseconds, unsigned seed) {
   // rename over, 4 delete and create, 8 append); all by default.
   const char* only = std::getenv("ROZAZIDI_STRESS_KINDS");
   const int kinds = only != nullptr && std::atoi(only) > 0 ? std::atoi(only) % 16 : 15;
+  // ROZAZIDI_STRESS_PAUSE: the longest pause between two writes, in
+  // microseconds (3000 by default): longer pauses let more saves of ours through.
+  const char* pause = std::getenv("ROZAZIDI_STRESS_PAUSE");
+  const unsigned longestPause =
+      pause != nullptr && std::atoi(pause) > 0 ? static_cast<unsigned>(std::atoi(pause)) : 3000;
   const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
   int done = 0;
   int refusals = 0;
   std::string pending;  // what a refused create of a delete and create still owes
   while (Clock::now() < end || !pending.empty()) {
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % longestPause));
     int kind = static_cast<int>(random() % kKinds);
     while ((kinds & (1 << kind)) == 0) kind = static_cast<int>(random() % kKinds);
     const std::string line = "foreign-" + std::to_string(done) + "=1\r\n";

@@ -170,23 +170,31 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
   }
 }
 
-// A stand-in for the system's rename that refuses the given moves (1: the old
+// Stand-ins for the system's renames that refuse the given moves (1: the old
 // file off the name, 2: the new one onto it, 3: the old one back) as a holder
 // would, and can run something first.
 struct StandIn {
   std::vector<int> refused;
   std::function<void(int move)> before = [](int) {};
   int moves = 0;
-  platform::files::MoveCall call() {
-    return [this](const std::wstring& from, const std::wstring& to, unsigned long& error) {
-      const int move = ++moves;
-      before(move);
-      if (std::find(refused.begin(), refused.end(), move) != refused.end()) {
-        error = ERROR_SHARING_VIOLATION;
-        return false;
-      }
-      return platform::files::SystemMove(from, to, error);
+  bool Refuses(unsigned long& error) {
+    const int move = ++moves;
+    before(move);
+    if (std::find(refused.begin(), refused.end(), move) == refused.end()) return false;
+    error = ERROR_SHARING_VIOLATION;
+    return true;
+  }
+  platform::files::SwapMoves calls() {
+    platform::files::SwapMoves swapMoves;
+    swapMoves.moveHeld = [this](platform::files::PlainFile& held, const std::wstring& to,
+                                unsigned long& error) {
+      return !Refuses(error) && platform::files::SystemMoveHeld(held, to, error);
     };
+    swapMoves.place = [this](const std::wstring& from, const std::wstring& to,
+                             unsigned long& error) {
+      return !Refuses(error) && platform::files::SystemPlace(from, to, error);
+    };
+    return swapMoves;
   }
 };
 
@@ -194,28 +202,36 @@ struct StandIn {
 // file, or another program's, lost, and what the program says is true.
 TEST(FileStoreWin32, EveryEndOfASwapKeepsEveryFile) {
   const std::string kTheirs = "[a]\r\nk=theirs\r\n";
+  const std::string kTheirsAnew = kTheirs + "k2=anew\r\n";
+  // What another program does while the name is empty: nothing; makes the
+  // file (an append that finds none); makes it, then deletes it and creates it
+  // anew with what it read, as an editor saves.
+  enum class They { Nothing, MakeTheFile, MakeItAnew };
   struct Row {
     const char* name;
     std::vector<int> refused;
     bool oldIsAsRead;
-    bool theyMakeTheFile;  // another program makes the file before the new one takes the name
+    They they;  // before the new file takes the name
     FailureCause cause;
     bool again;
     const std::string* after;  // under the name; null: nothing
     const std::string* handedBack;  // under the name handed back; null: none
   };
   const Row rows[] = {
-      {"the swap", {}, true, false, FailureCause::None, false, &kNew, &kOld},
-      {"the old file held: nothing moved, tried again", {1}, true, false, FailureCause::InUse, true,
+      {"the swap", {}, true, They::Nothing, FailureCause::None, false, &kNew, &kOld},
+      {"the old file held: nothing moved, tried again", {1}, true, They::Nothing, FailureCause::InUse, true,
        &kOld, nullptr},
-      {"the new file held: the old one goes back, tried again", {2}, true, false,
+      {"the new file held: the old one goes back, tried again", {2}, true, They::Nothing,
        FailureCause::InUse, true, &kOld, nullptr},
-      {"neither can take the name: the old one waits as our backup", {2, 3}, true, false,
+      {"neither can take the name: the old one waits as our backup", {2, 3}, true,
+       They::Nothing,
        FailureCause::OldFileSetAside, false, nullptr, nullptr},
-      {"the old file is not the one read: it goes back", {}, false, false,
+      {"the old file is not the one read: it never leaves the name", {}, false, They::Nothing,
        FailureCause::ChangedMeanwhile, false, &kOld, nullptr},
-      {"another program makes the file meanwhile: both kept", {}, true, true,
+      {"another program makes the file meanwhile: both kept", {}, true, They::MakeTheFile,
        FailureCause::ChangedMeanwhile, false, &kTheirs, &kOld},
+      {"another program makes the file, then makes it anew: the old one stays beside", {}, true,
+       They::MakeItAnew, FailureCause::ChangedMeanwhile, false, &kTheirsAnew, &kOld},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -226,17 +242,23 @@ TEST(FileStoreWin32, EveryEndOfASwapKeepsEveryFile) {
     PutFile(temp, kNew);
     StandIn standIn;
     standIn.refused = row.refused;
-    if (row.theyMakeTheFile) {
-      standIn.before = [&](int move) {
-        if (move == 2) PutFile(file, kTheirs);
-      };
-    }
+    bool theyDeleted = false;
+    standIn.before = [&](int move) {
+      if (move == 2 && row.they != They::Nothing) PutFile(file, kTheirs);
+      // Their delete, should the swap give the name back to the old file now.
+      if (move == 3 && row.they == They::MakeItAnew) theyDeleted = DeleteFileW(file.c_str());
+    };
     bool again = false;
     std::wstring handedBack;
     const platform::Status result = platform::files::SwapIn(
         file.wstring(), temp.wstring(), true, again,
-        [&](const std::wstring&) { return row.oldIsAsRead; }, handedBack, standIn.call(),
-        standIn.call());
+        [&](platform::files::PlainFile&) { return row.oldIsAsRead; }, handedBack,
+        standIn.calls());
+    if (row.they == They::MakeItAnew) {
+      // Their create, over whatever has the name by then.
+      if (!theyDeleted) DeleteFileW(file.c_str());
+      PutFile(file, kTheirsAnew);
+    }
 
     EXPECT_EQ(result.cause, row.cause) << result.detail;
     EXPECT_EQ(result.ok(), result.detail.empty()) << result.detail;
@@ -264,6 +286,68 @@ TEST(FileStoreWin32, EveryEndOfASwapKeepsEveryFile) {
   }
 }
 
+// While the swap looks at the old file, no other program may write it, delete
+// it or rename another file over it (they try again later); and one that has
+// it open for writing makes the swap wait, with nothing moved.
+TEST(FileStoreWin32, TheOldFileIsHeldWhileTheSwapLooksAtIt) {
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
+  const fs::path theirs = folder / "theirs.tmp";
+  PutFile(file, kOld);
+  PutFile(temp, kNew);
+  PutFile(theirs, "[a]\r\nk=theirs\r\n");
+  {
+    HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    bool again = false, looked = false;
+    std::wstring handedBack;
+    const platform::Status held = platform::files::SwapIn(
+        file.wstring(), temp.wstring(), true, again,
+        [&](platform::files::PlainFile&) { return looked = true; }, handedBack);
+    CloseHandle(writing);
+    EXPECT_EQ(held.cause, FailureCause::InUse) << held.detail;
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(looked) << "looked at a file another program may still be writing";
+    EXPECT_EQ(TakeFile(file), kOld);
+  }
+  struct Refusal {
+    const char* what;
+    bool refused;
+  };
+  std::vector<Refusal> refusals;
+  bool again = false;
+  std::wstring handedBack;
+  const platform::Status swapped = platform::files::SwapIn(
+      file.wstring(), temp.wstring(), true, again,
+      [&](platform::files::PlainFile&) {
+        HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        refusals.push_back({"opened for writing", writing == INVALID_HANDLE_VALUE});
+        if (writing != INVALID_HANDLE_VALUE) CloseHandle(writing);
+        refusals.push_back({"deleted", !DeleteFileW(file.c_str())});
+        refusals.push_back({"renamed over",
+                            !MoveFileExW(theirs.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)});
+        // A reader must let the holder delete it, as for any file being renamed.
+        HANDLE reading = CreateFileW(file.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(reading, INVALID_HANDLE_VALUE) << "a reader refused";
+        if (reading != INVALID_HANDLE_VALUE) CloseHandle(reading);
+        return true;
+      },
+      handedBack);
+  ASSERT_TRUE(swapped.ok()) << swapped.detail;
+  ASSERT_EQ(refusals.size(), 3u);
+  for (const Refusal& refusal : refusals) EXPECT_TRUE(refusal.refused) << refusal.what;
+  EXPECT_EQ(TakeFile(file), kNew);
+  EXPECT_EQ(TakeFile(handedBack), kOld);
+  EXPECT_EQ(TakeFile(theirs), "[a]\r\nk=theirs\r\n");
+}
+
 // A crash between the two renames of a swap leaves the old file only in our
 // backup. When a file has taken the name since (the client made a fresh one),
 // the backup is the only copy of the old file: never deleted, by the next
@@ -284,8 +368,8 @@ TEST(FileStoreWin32, ABackupHoldingTheOnlyCopyOfTheOldFileIsKept) {
     bool again = false;
     std::wstring handedBack;
     const platform::Status cut = platform::files::SwapIn(
-        file.wstring(), temp.wstring(), true, again, [](const std::wstring&) { return true; },
-        handedBack, standIn.call(), standIn.call());
+        file.wstring(), temp.wstring(), true, again, [](platform::files::PlainFile&) { return true; },
+        handedBack, standIn.calls());
     ASSERT_EQ(cut.cause, FailureCause::OldFileSetAside) << cut.detail;
     ASSERT_FALSE(fs::exists(file));
     fs::remove(temp);
