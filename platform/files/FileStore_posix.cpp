@@ -479,13 +479,15 @@ class PosixFileSystem : public files::FileSystem {
               bool& found) override {
     file.reset();
     found = false;
+    // Nothing binds another program to a file held natively: Held is a read.
+    const bool reads = how == Access::Read || how == Access::Held;
     int error = 0;
     std::unique_ptr<FdFile> opened =
-        OpenPlainFile(path, how == Access::Read || how == Access::Ours ? O_RDONLY : O_RDWR, error);
+        OpenPlainFile(path, reads || how == Access::Ours ? O_RDONLY : O_RDWR, error);
     if (!opened) {
       if (error == 0 || error == ENOENT || error == ENOTDIR || error == ELOOP) return Status::Ok();
-      return Failed(how == Access::Read ? FailureCause::Unreadable : WriteCause(error),
-                    "cannot open the file", error);
+      return Failed(reads ? FailureCause::Unreadable : WriteCause(error), "cannot open the file",
+                    error);
     }
     // The lock, then a check that the locked file is still the one under the
     // name: a save may have taken the name between the open and the lock.
@@ -521,6 +523,8 @@ class PosixFileSystem : public files::FileSystem {
     if (fchmod(static_cast<FdFile&>(to).fd(), ModeOfNewFiles()) == 0) return Status::Ok();
     return Failed(FailureCause::Other, "cannot set the permissions", errno);
   }
+
+  bool ExchangesNames() override { return true; }
 
   // The file an exchange took off the name, now under madePath, handed to asRead.
   bool TakenOffAsRead(const std::string& madePath, const TakenOff& asRead) {

@@ -1,12 +1,11 @@
 // The file primitives (FileSystem.h) with Win32 calls; the procedure that uses
-// them is SaveProcedure.cpp. And this copy's turn at a file, and the swap.
+// them is SaveProcedure.cpp. And this copy's turn at a file.
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "platform/files/InPlaceRewrite.h"
 #include "platform/files/TempFileName.h"
 #include "platform/files/TurnWaits.h"
-#include "platform/files/WindowsSwap.h"
 #include "platform/win/WideText.h"
 
 namespace platform {
@@ -279,8 +277,7 @@ class HandleFile : public files::PlainFile {
                               : MoveFileExW(path_.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     if (!renamed) {
       const DWORD error = GetLastError();
-      return Failed(NameTaken(error) ? FailureCause::NameTaken
-                        : FailureCause::Other,
+      return Failed(NameTaken(error) ? FailureCause::NameTaken : WriteCause(error),
                     "cannot rename the file", error);
     }
     path_ = wide;
@@ -519,19 +516,22 @@ class WinRollbackSlot : public files::RollbackSlot {
 
 }  // namespace
 
-namespace files {
 
 namespace {
 
-bool SystemMove(const std::wstring& from, const std::wstring& to, unsigned long& error) {
+// Renames from to to, never over another file; false with the system's error.
+bool SystemMove(const std::wstring& from, const std::wstring& to, DWORD& error) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
   error = GetLastError();
   return false;
 }
 
-}  // namespace
-
-bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long& error) {
+// The same for a file of ours taking a name another program may take at the
+// same moment: a second name made (which fails at once when the name is
+// taken), then ours goes; a rename where the file system makes no second name.
+// (Wine's rename that refuses to replace looks, then renames: a file made in
+// between is replaced.)
+bool SystemPlace(const std::wstring& from, const std::wstring& to, DWORD& error) {
   if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
     // A name of ours left behind is a leftover the next save removes.
     DeleteFileW(from.c_str());
@@ -541,89 +541,6 @@ bool SystemPlace(const std::wstring& from, const std::wstring& to, unsigned long
   if (NameTaken(error)) return false;
   return SystemMove(from, to, error);
 }
-
-bool SystemMoveHeld(PlainFile& held, const std::wstring& to, unsigned long& error) {
-  auto& file = static_cast<HandleFile&>(held);
-  if (RenameOpen(file.get(), to)) {
-    file.Renamed(to);
-    return true;
-  }
-  error = GetLastError();
-  return false;
-}
-
-Status SwapIn(const std::wstring& target, const std::wstring& temp, bool existed, bool& again,
-              const HeldCheck& asRead, std::wstring& handedBack, const SwapMoves& moves) {
-  again = false;
-  handedBack.clear();
-  unsigned long error = 0;
-  if (!existed) {
-    // Never over a file that has appeared under the name meanwhile.
-    if (moves.place(temp, target, error)) return Status::Ok();
-    if (NameTaken(error))
-      return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
-    again = MayPass(error);
-    return Failed(WriteCause(error), "cannot put the new file in place", error);
-  }
-  // Held shared for reading only, and not for deletion: from here until it
-  // has left the name, no other program may write, delete or rename it, nor
-  // rename another file over it.
-  DWORD holdError = 0;
-  std::unique_ptr<HandleFile> held =
-      OpenPlain(target, GENERIC_READ | DELETE, FILE_SHARE_READ, holdError);
-  if (!held) {
-    if (holdError == 0 || holdError == ERROR_FILE_NOT_FOUND)
-      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
-    again = MayPass(holdError);
-    return Failed(WriteCause(holdError), "cannot replace the file", holdError);
-  }
-  if (!asRead(*held)) {
-    return Status::Failed(FailureCause::ChangedMeanwhile,
-                          "another program wrote the file while it was saved");
-  }
-  std::random_device seed;
-  const std::wstring backup =
-      FolderOf(target) + L"\\" +
-      win::Widen(temp_name::MakeBackup(win::Narrow(NameOf(target)), seed()));
-  if (!moves.moveHeld(*held, backup, error)) {
-    again = MayPass(error);
-    return Failed(WriteCause(error), "cannot replace the file", error);
-  }
-  // The name is empty until the new file has it.
-  if (moves.place(temp, target, error)) {
-    handedBack = backup;
-    return Status::Ok();
-  }
-  if (NameTaken(error)) {
-    // Another program made a file under the name meanwhile: both are kept,
-    // and the old one stays beside, since that program may be deleting its
-    // file to make it anew, and the old file given the name in that moment
-    // would be cut to what the program read.
-    handedBack = backup;
-    return Status::Failed(FailureCause::ChangedMeanwhile,
-                          "another program made the file while it was replaced");
-  }
-  const Status refused = Failed(WriteCause(error), "cannot put the new file in place", error);
-  unsigned long backError = 0;
-  if (moves.moveHeld(*held, target, backError)) {
-    again = MayPass(error);
-    return refused;
-  }
-  if (NameTaken(backError)) {
-    handedBack = backup;
-    return Status::Failed(FailureCause::ChangedMeanwhile,
-                          "another program made the file while it was replaced");
-  }
-  Status aside = Failed(FailureCause::OldFileSetAside, "cannot put the old file back", backError);
-  aside.detail += " after: " + refused.detail + "; the old file waits as " +
-                  win::Narrow(NameOf(backup)) + " and comes back at the next start";
-  aside.file = win::Narrow(backup);
-  return aside;
-}
-
-}  // namespace files
-
-namespace {
 
 std::string FolderOfNarrow(const std::string& path) {
   const std::size_t slash = path.find_last_of('\\');
@@ -718,6 +635,10 @@ class WinFileSystem : public files::FileSystem {
         access |= DELETE;
         share = 0;
         break;
+      case Access::Held:
+        access |= DELETE;
+        share = FILE_SHARE_READ;
+        break;
     }
     DWORD error = 0;
     std::unique_ptr<HandleFile> opened = OpenPlain(win::Widen(path), access, share, error);
@@ -793,11 +714,15 @@ class WinFileSystem : public files::FileSystem {
 
   Status GiveNewFileProperties(files::PlainFile& /*to*/) override { return Status::Ok(); }
 
-  Status Swap(files::PlainFile& made, const std::string& madePath, const std::string& path,
-              const TakenOff& asRead, std::string& handedBack, bool& again) override {
-    handedBack.clear();
+  // A second name first (which fails at once when the name is taken), then
+  // the made name goes: never over a file that has appeared meanwhile. The
+  // attributes of the file it replaces, which a rename does not carry, are
+  // given to it on the way.
+  Status NameNew(files::PlainFile& made, const std::string& madePath, const std::string& path,
+                 bool& again) override {
+    again = false;
     auto& file = static_cast<HandleFile&>(made);
-    // The files move by name: nothing of ours may hold them.
+    // The file moves by name: nothing of ours may hold it.
     file.RememberIdentity();
     Status closed = file.Close();
     if (!closed.ok()) return closed;
@@ -805,10 +730,13 @@ class WinFileSystem : public files::FileSystem {
     const std::wstring target = win::Widen(path);
     const DWORD kept = file.attributesToKeep;
     if (kept != 0) SetFileAttributesW(temp.c_str(), kept);
-    std::wstring backup;
-    Status swapped = files::SwapIn(target, temp, true, again, asRead, backup);
-    handedBack = win::Narrow(backup);
-    if (!swapped.ok()) return swapped;
+    DWORD error = 0;
+    if (!SystemPlace(temp, target, error)) {
+      if (NameTaken(error))
+        return Status::Failed(FailureCause::ChangedMeanwhile, "another program made the file");
+      again = MayPass(error);
+      return Failed(WriteCause(error), "cannot put the new file in place", error);
+    }
     file.Renamed(target);
     if (kept != 0) {
       const DWORD now = GetFileAttributesW(target.c_str());
@@ -816,20 +744,6 @@ class WinFileSystem : public files::FileSystem {
         SetFileAttributesW(target.c_str(), now | kept);
     }
     return Status::Ok();
-  }
-
-  Status NameNew(files::PlainFile& made, const std::string& madePath, const std::string& path,
-                 bool& again) override {
-    auto& file = static_cast<HandleFile&>(made);
-    file.RememberIdentity();
-    Status closed = file.Close();
-    if (!closed.ok()) return closed;
-    const std::wstring target = win::Widen(path);
-    std::wstring none;
-    Status named = files::SwapIn(target, win::Widen(madePath), false, again,
-                                 [](files::PlainFile&) { return true; }, none);
-    if (named.ok()) file.Renamed(target);
-    return named;
   }
 
   // The file under the name, when it is still the one made.

@@ -46,7 +46,8 @@ class PlainFile : public OpenFile {
   virtual Status Owner(std::string& owner) = 0;
   // Deletes the file under the name it was opened by (for good, on disk).
   virtual Status Delete() = 0;
-  // Gives it another name in its folder, never over a file there.
+  // Gives it another name in its folder, never over a file there (NameTaken);
+  // InUse or AccessDenied when a holder stops it for the moment.
   virtual Status RenameTo(const std::string& path) = 0;
   virtual Status Close() = 0;
 };
@@ -61,6 +62,10 @@ enum class Access {
   // leftover (a lock natively; no sharing at all on Windows); InUse when
   // another holds it.
   Ours,
+  // For reading and renaming, while no other program may write it, delete it
+  // or rename another file over it (Windows: shared for reading only, and
+  // InUse while another program has it open for writing; natively as Read).
+  Held,
 };
 
 class FileSystem {
@@ -98,27 +103,32 @@ class FileSystem {
   // The properties a file new to the folder gets.
   virtual Status GiveNewFileProperties(PlainFile& to) = 0;
 
+  // Whether Swap exchanges the two names in one step. Where the system has
+  // no such call (Windows), the procedure swaps by two renames of its own:
+  // the old file opened Held, looked at, renamed away, then NameNew.
+  virtual bool ExchangesNames() { return false; }
+
   // Whether the file a swap takes off the name, open, is the version the
-  // save read: natively already under the made name, on Windows still under
-  // the name but held so that no other program may change it meanwhile.
+  // save read.
   using TakenOff = std::function<bool(PlainFile& off)>;
 
-  // Puts the new file (open, under `madePath`) in the place of the one under
-  // `path`, and hands what it takes off the name to asRead; only when that is
-  // the version read does the swap stand. Returns:
-  //  ok: the new file has the name; handedBack names the old one now (natively
-  //    madePath, by an exchange of the names; on Windows a backup of ours),
-  //    or is empty where the system swaps without handing it back;
+  // Exchanges the names of the new file (open, under `madePath`) and the one
+  // under `path`, and hands what that took off the name, now under madePath,
+  // to asRead; only when that is the version read does the swap stand.
+  // Returns:
+  //  ok: the new file has the name; handedBack names the old one now
+  //    (madePath), or is empty where the file system could only rename over;
   //  ChangedMeanwhile: another program wrote the file meanwhile: its file is
   //    back under the name, or, where it could not go back, under handedBack
-  //    (natively madePath, the new file then under the name); the new file
-  //    is under madePath otherwise;
+  //    (madePath, the new file then under the name);
   //  not ok with `again`: refused for a moment, both files under their names;
-  //  OldFileSetAside (file naming it): the old file is only under a backup
-  //    name of ours, which the next recovery puts back;
   //  other causes: the old file under its name, the new one under madePath.
-  virtual Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
-                      const TakenOff& asRead, std::string& handedBack, bool& again) = 0;
+  virtual Status Swap(PlainFile& /*made*/, const std::string& /*madePath*/,
+                      const std::string& /*path*/, const TakenOff& /*asRead*/,
+                      std::string& /*handedBack*/, bool& again) {
+    again = false;
+    return Status::Failed(FailureCause::Other, "this system cannot exchange two names");
+  }
   // Gives the new file the name, never over a file that has appeared there
   // (then ChangedMeanwhile).
   virtual Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,

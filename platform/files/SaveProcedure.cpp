@@ -310,7 +310,12 @@ struct Save {
       same = UnchangedSinceRead(fs, target, expected);
     return same;
   }
+  // What a swap takes off the name must be the version read (or whatever
+  // was there, when that is to be replaced).
+  bool AsRead(PlainFile& off) { return replaceWhatever || HoldsWhatWasRead(off, expected); }
   Status Run();
+  Status SwapByRenames(PlainFile& made, const std::string& madePath, std::string& handedBack,
+                       bool& again);
   Status InPlace(const Looked& old);
   Status InPlaceWith(PlainFile& file, RollbackSlot& slot);
   Status AfterSwap(PlainFile& made, const std::string& handedBack);
@@ -381,11 +386,7 @@ Status Save::Run() {
 
   FileVersion made_;
   static_cast<void>(file->Version(made_));
-  // What the swap takes off the name must be the version read (or whatever
-  // was there, when that is to be replaced).
-  const FileSystem::TakenOff asRead = [&](PlainFile& off) {
-    return replaceWhatever || HoldsWhatWasRead(off, expected);
-  };
+  const FileSystem::TakenOff asRead = [&](PlainFile& off) { return AsRead(off); };
   // Checked again right before each try, and what the swap takes off the name
   // looked at before the swap stands.
   bool again = false;
@@ -394,8 +395,13 @@ Status Save::Run() {
   do {
     swapped = Unchanged();
     if (!swapped.ok()) return fail(swapped);
-    swapped = existed ? fs.Swap(*file, made, target, asRead, handedBack, again)
-                      : fs.NameNew(*file, made, target, again);
+    if (!existed) {
+      swapped = fs.NameNew(*file, made, target, again);
+    } else if (fs.ExchangesNames()) {
+      swapped = fs.Swap(*file, made, target, asRead, handedBack, again);
+    } else {
+      swapped = SwapByRenames(*file, made, handedBack, again);
+    }
   } while (!swapped.ok() && again && patience.Wait());
   if (swapped.ok()) return AfterSwap(*file, handedBack);
   if (swapped.cause == FailureCause::ChangedMeanwhile) return Refused(swapped, *file, made, made_, handedBack);
@@ -407,6 +413,78 @@ Status Save::Run() {
   if (existed && (again || swapped.cause == FailureCause::FolderRefusesNewFiles))
     return InPlace(old);
   return swapped;
+}
+
+// A swap without an exchange of the names (Windows), one attempt. The old file
+// is held so that no other program may change it, looked at, and only when it
+// is the version read renamed away (through the same handle) and the new one
+// given the name: the name is empty only between those two renames, and
+// neither replaces a file. Ends as FileSystem::Swap does; handedBack names the
+// old file under our backup name whenever it has left the name.
+Status Save::SwapByRenames(PlainFile& made, const std::string& madePath, std::string& handedBack,
+                           bool& again) {
+  handedBack.clear();
+  again = false;
+  // A holder that lets go soon (an antivirus scanner, an indexer, a program
+  // still writing the file) is waited for.
+  const auto forNow = [](const Status& refusal) {
+    return refusal.cause == FailureCause::InUse || refusal.cause == FailureCause::AccessDenied;
+  };
+  std::unique_ptr<PlainFile> held;
+  bool found = false;
+  Status opened = fs.Open(target, Access::Held, held, found);
+  if (!opened.ok()) {
+    again = forNow(opened);
+    return opened;
+  }
+  if (!found) return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
+  if (!AsRead(*held)) {
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program wrote the file while it was saved");
+  }
+  std::random_device seed;
+  const std::string backup = fs.Join(folder(), temp_name::MakeBackup(name(), seed()));
+  Status away = held->RenameTo(backup);
+  if (!away.ok()) {
+    again = forNow(away);
+    return away;
+  }
+  Status named = fs.NameNew(made, madePath, target, again);
+  if (named.ok()) {
+    handedBack = backup;
+    return named;
+  }
+  if (named.cause == FailureCause::ChangedMeanwhile) {
+    // Another program made a file under the name meanwhile: both are kept,
+    // and the old one stays beside. It is not given the name again: that
+    // program may be deleting its file to make it anew, and a file given the
+    // name in that moment would be cut to what the program had read.
+    handedBack = backup;
+    named.detail = "another program made the file while it was replaced";
+    return named;
+  }
+  const bool tryAgain = again;
+  again = false;
+  Status back = held->RenameTo(target);
+  if (back.ok()) {
+    // Held all along, it is still the version read; only the renames changed
+    // its change time, which the next try's look would take for a write.
+    FileVersion now;
+    if (held->Version(now).ok()) expected.version.changeTime = now.changeTime;
+    again = tryAgain;
+    return named;
+  }
+  if (back.cause == FailureCause::NameTaken) {
+    handedBack = backup;
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program made the file while it was replaced");
+  }
+  Status aside = Status::Failed(FailureCause::OldFileSetAside,
+                                "cannot put the old file back (" + back.detail + ") after: " +
+                                    named.detail + "; the old file waits as " +
+                                    fs.NameOf(backup) + " and comes back at the next start",
+                                backup);
+  return aside;
 }
 
 // Another program wrote the file while it was swapped: its file is kept (back

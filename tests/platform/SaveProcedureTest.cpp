@@ -39,16 +39,36 @@ using test_support::TempFolder;
 
 struct Crash {};
 
-// A file whose writes fail (or crash) from a given offset on.
-class FaultyFile : public PlainFile {
+// A file of the system's, every call passed on; the test's files below
+// change one or two of them.
+class ForwardingFile : public PlainFile {
  public:
-  enum class Fault { DiskFull, Crash };
-  FaultyFile(std::unique_ptr<PlainFile> inner, std::uint64_t from, Fault fault)
-      : inner_(std::move(inner)), from_(from), fault_(fault) {}
-
+  explicit ForwardingFile(std::unique_ptr<PlainFile> inner) : inner_(std::move(inner)) {}
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
     return inner_->ReadAt(offset, buffer, size, got);
   }
+  Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
+    return inner_->WriteAt(offset, bytes, done);
+  }
+  Status Resize(std::uint64_t size) override { return inner_->Resize(size); }
+  Status Flush() override { return inner_->Flush(); }
+  Status Version(platform::FileVersion& version) override { return inner_->Version(version); }
+  Status Owner(std::string& owner) override { return inner_->Owner(owner); }
+  Status Delete() override { return inner_->Delete(); }
+  Status RenameTo(const std::string& path) override { return inner_->RenameTo(path); }
+  Status Close() override { return inner_->Close(); }
+
+ protected:
+  std::unique_ptr<PlainFile> inner_;
+};
+
+// A file whose writes fail (or crash) from a given offset on.
+class FaultyFile : public ForwardingFile {
+ public:
+  enum class Fault { DiskFull, Crash };
+  FaultyFile(std::unique_ptr<PlainFile> inner, std::uint64_t from, Fault fault)
+      : ForwardingFile(std::move(inner)), from_(from), fault_(fault) {}
+
   Status WriteAt(std::uint64_t offset, std::string_view bytes, std::size_t& done) override {
     done = 0;
     if (offset + bytes.size() <= from_) return inner_->WriteAt(offset, bytes, done);
@@ -60,18 +80,31 @@ class FaultyFile : public PlainFile {
     if (fault_ == Fault::Crash) throw Crash{};
     return Status::Failed(FailureCause::DiskFull, "no space left (put in by the test)");
   }
-  Status Resize(std::uint64_t size) override { return inner_->Resize(size); }
-  Status Flush() override { return inner_->Flush(); }
-  Status Version(platform::FileVersion& version) override { return inner_->Version(version); }
-  Status Owner(std::string& owner) override { return inner_->Owner(owner); }
-  Status Delete() override { return inner_->Delete(); }
-  Status RenameTo(const std::string& path) override { return inner_->RenameTo(path); }
-  Status Close() override { return inner_->Close(); }
 
  private:
-  std::unique_ptr<PlainFile> inner_;
   std::uint64_t from_;
   Fault fault_;
+};
+
+// The renames of a swap by two renames, which a test may refuse as a holder
+// would (InUse, for the moment), or run something before.
+enum class Move { OldOff, NewOn, OldBack };
+using MoveRefusal = std::function<bool(Move move)>;
+
+// The old file held by such a swap: its renames away and back go by the refusal.
+class HeldFile : public ForwardingFile {
+ public:
+  HeldFile(std::unique_ptr<PlainFile> inner, std::string target, MoveRefusal& refuse)
+      : ForwardingFile(std::move(inner)), target_(std::move(target)), refuse_(refuse) {}
+  Status RenameTo(const std::string& path) override {
+    if (refuse_(path == target_ ? Move::OldBack : Move::OldOff))
+      return Status::Failed(FailureCause::InUse, "held by another program (put in by the test)");
+    return inner_->RenameTo(path);
+  }
+
+ private:
+  std::string target_;
+  MoveRefusal& refuse_;
 };
 
 // A rollback slot whose copy's writes crash from a given offset on.
@@ -162,6 +195,10 @@ class FaultyFiles : public FileSystem {
   // (after the save's last look at the file).
   std::function<void()> beforeNameNew = [] {};
   std::function<void()> beforeSwap = [] {};
+  // Swaps by two renames even where the system exchanges the names; the
+  // renames go by refuseMove.
+  bool byRenames = false;
+  MoveRefusal refuseMove = [](Move) { return false; };
   // Run once a rollback copy is made, before the old bytes go into it.
   std::function<void()> copyMade;
 
@@ -179,7 +216,11 @@ class FaultyFiles : public FileSystem {
   Status MayWrite(const std::string& path) override { return system.MayWrite(path); }
   Status Open(const std::string& path, Access access, std::unique_ptr<PlainFile>& file,
               bool& found) override {
+    // A swap by two renames starts by holding the old file.
+    if (access == Access::Held) beforeSwap();
     Status opened = system.Open(path, access, file, found);
+    if (opened.ok() && found && access == Access::Held)
+      file = std::make_unique<HeldFile>(std::move(file), path, refuseMove);
     const bool writes = access == Access::ReadWrite || access == Access::ReadWriteAlone;
     if (opened.ok() && found && writes && IsTarget(path) && targetWritesFailFrom != ~0ull)
       file = std::make_unique<FaultyFile>(std::move(file), targetWritesFailFrom, targetFault);
@@ -198,6 +239,7 @@ class FaultyFiles : public FileSystem {
     return system.GiveProperties(from, old, to, allKept);
   }
   Status GiveNewFileProperties(PlainFile& to) override { return system.GiveNewFileProperties(to); }
+  bool ExchangesNames() override { return !byRenames && system.ExchangesNames(); }
   Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
               const TakenOff& asRead, std::string& handedBack, bool& again) override {
     beforeSwap();
@@ -206,6 +248,10 @@ class FaultyFiles : public FileSystem {
   Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
                  bool& again) override {
     beforeNameNew();
+    if (refuseMove(Move::NewOn)) {
+      again = true;
+      return Status::Failed(FailureCause::InUse, "held by another program (put in by the test)");
+    }
     return system.NameNew(made, madePath, path, again);
   }
   Status VersionUnderName(PlainFile& made, const std::string& path,
@@ -248,6 +294,15 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The id of the file under the name, as the system tells it.
+std::uint64_t FileIdOf(FileSystem& files, const fs::path& file) {
+  std::string path;
+  Looked looked;
+  EXPECT_TRUE(files.Resolve(ProgramPath(file), path).ok());
+  EXPECT_TRUE(files.Look(path, looked).ok());
+  return looked.version.id;
 }
 
 // A save over the file as `read` found it: its status and the copies its
@@ -344,11 +399,12 @@ TEST(SaveProcedure, AFileMadeMeanwhileIsNeverReplacedByANewOne) {
 }
 
 // Another program writes the file after the save's last look and before its
-// swap: what the swap takes off the name is not the version read, so that
-// program's file goes back under the name and the save says ChangedMeanwhile
-// (for its caller to make its changes again on that file). Nothing of ours
-// stays beside it.
-TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
+// swap: what the swap takes off the name (or holds, to rename it away) is not
+// the version read, so that program's file stays under the name (back under
+// it, after an exchange) and the save says ChangedMeanwhile, for its caller to
+// make its changes again on that file. Nothing of ours stays beside it. Both
+// swaps, where the system has both.
+TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapStaysUnderTheName) {
   const std::string kRead = "[a]\r\nk=old\r\n";
   const std::string kTheirs = "[a]\r\nk=old\r\ntheirs=1\r\n";
   struct Row {
@@ -372,12 +428,14 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
          std::ofstream(file, std::ios::binary | std::ios::app) << "theirs=1\r\n";
        }},
   };
+  for (const bool byRenames : {false, true}) {
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(std::string(row.name) + (byRenames ? ", by two renames" : ""));
     TempFolder folder;
     const fs::path file = folder / "vrelk.ini";
     PutFile(file, kRead);
     FaultyFiles files;
+    files.byRenames = byRenames;
     files.beforeSwap = [&] { row.write(file); };
     const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
     ASSERT_TRUE(read.found);
@@ -386,6 +444,104 @@ TEST(SaveProcedure, AWriteBetweenTheLastLookAndTheSwapIsPutBack) {
     EXPECT_EQ(TakeFile(file), kTheirs);
     EXPECT_TRUE(saved.kept.empty());
     EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+  }
+  }
+}
+
+// Every way a swap by two renames (the only one on Windows) can end, with the
+// system's refusals put in where a holder would give them: after none is the
+// old file, or another program's, lost, and what the save says is true.
+TEST(SaveProcedure, EveryEndOfASwapByTwoRenamesKeepsEveryFile) {
+  const std::string kOld = NumberedLines("old", 300);
+  const std::string kNew = NumberedLines("new", 500);
+  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
+  const std::string kTheirsAnew = kTheirs + "k2=anew\r\n";
+  // What another program does while the name is empty: nothing; makes the
+  // file (an append that finds none); makes it, then deletes it and creates it
+  // anew with what it read, as an editor saves.
+  enum class They { Nothing, MakeTheFile, MakeItAnew };
+  struct Row {
+    const char* name;
+    std::vector<Move> refusedOnce;  // refused at their first time only
+    std::vector<Move> refused;      // refused every time
+    They they;
+    FailureCause cause;
+    const std::string* after;  // under the name; null: nothing
+    const std::string* kept;   // the one copy kept beside; null: none
+    bool inPlace;              // the file's identity kept
+  };
+  const Row rows[] = {
+      {"the swap", {}, {}, They::Nothing, FailureCause::None, &kNew, nullptr, false},
+      {"the old file held for a moment: tried again", {Move::OldOff}, {}, They::Nothing,
+       FailureCause::None, &kNew, nullptr, false},
+      {"the new file held for a moment: the old one back, tried again", {Move::NewOn}, {},
+       They::Nothing, FailureCause::None, &kNew, nullptr, false},
+      {"the old file held for good: rewritten in place", {}, {Move::OldOff}, They::Nothing,
+       FailureCause::None, &kNew, nullptr, true},
+      {"neither can take the name: the old one waits as our backup", {}, {Move::NewOn,
+       Move::OldBack}, They::Nothing, FailureCause::OldFileSetAside, nullptr, nullptr, false},
+      {"another program makes the file meanwhile: both kept", {}, {}, They::MakeTheFile,
+       FailureCause::ChangedMeanwhile, &kTheirs, &kOld, false},
+      {"another program makes the file, then makes it anew: the old one stays beside", {}, {},
+       They::MakeItAnew, FailureCause::ChangedMeanwhile, &kTheirsAnew, &kOld, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    PutFile(file, kOld);
+    FaultyFiles files;
+    const std::uint64_t before = FileIdOf(files, file);
+    files.byRenames = true;
+    std::vector<Move> once = row.refusedOnce;
+    bool theyDeleted = false;
+    files.refuseMove = [&](Move move) {
+      if (move == Move::NewOn && row.they != They::Nothing) PutFile(file, kTheirs);
+      // Their delete, should the swap give the name back to the old file now.
+      if (move == Move::OldBack && row.they == They::MakeItAnew)
+        theyDeleted = std::remove(file.string().c_str()) == 0;
+      const auto first = std::find(once.begin(), once.end(), move);
+      if (first != once.end()) {
+        once.erase(first);
+        return true;
+      }
+      return std::find(row.refused.begin(), row.refused.end(), move) != row.refused.end();
+    };
+    const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+    ASSERT_TRUE(read.found);
+    const Saved saved = SaveOver(files, file, read, kNew);
+    if (row.they == They::MakeItAnew) {
+      // Their create, over whatever has the name by then.
+      if (!theyDeleted) fs::remove(file);
+      PutFile(file, kTheirsAnew);
+    }
+
+    EXPECT_EQ(saved.status.cause, row.cause) << saved.status.detail;
+    if (row.after != nullptr) {
+      EXPECT_EQ(TakeFile(file), *row.after);
+    } else {
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_TRUE(platform::temp_name::IsBackup(
+          "vrelk.ini", fs::u8path(saved.status.file).filename().string()))
+          << "the failure names no backup: " << saved.status.file;
+      EXPECT_EQ(TakeFile(fs::u8path(saved.status.file)), kOld);
+      // The next start puts the old file back.
+      EXPECT_TRUE(platform::ProfileFile::Load(ProgramPath(file)).loadStatus().ok());
+      EXPECT_EQ(TakeFile(file), kOld);
+    }
+    if (row.kept != nullptr) {
+      ASSERT_EQ(saved.kept.size(), 1u);
+      EXPECT_EQ(TakeFile(fs::u8path(saved.kept[0])), *row.kept);
+      EXPECT_EQ(saved.status.file, saved.kept[0]);
+    } else {
+      EXPECT_TRUE(saved.kept.empty());
+    }
+    if (row.cause == FailureCause::None) {
+      EXPECT_EQ(FileIdOf(files, file) == before, row.inPlace);
+    }
+    // Nothing of ours is left: no temporary file, no backup.
+    const std::size_t expected = 1 + (row.kept != nullptr ? 1 : 0);
+    EXPECT_EQ(NamesIn(folder.path()).size(), expected) << ::testing::PrintToString(NamesIn(folder.path()));
   }
 }
 

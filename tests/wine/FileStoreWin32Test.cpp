@@ -15,7 +15,7 @@
 
 #include "platform/files/FileStore.h"
 #include "platform/files/TempFileName.h"
-#include "platform/files/WindowsSwap.h"
+#include "platform/files/FileSystem.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -170,182 +170,54 @@ TEST(FileStoreWin32, ReplacementUnderEachHoldAndLink) {
   }
 }
 
-// Stand-ins for the system's renames that refuse the given moves (1: the old
-// file off the name, 2: the new one onto it, 3: the old one back) as a holder
-// would, and can run something first.
-struct StandIn {
-  std::vector<int> refused;
-  std::function<void(int move)> before = [](int) {};
-  int moves = 0;
-  bool Refuses(unsigned long& error) {
-    const int move = ++moves;
-    before(move);
-    if (std::find(refused.begin(), refused.end(), move) == refused.end()) return false;
-    error = ERROR_SHARING_VIOLATION;
-    return true;
-  }
-  platform::files::SwapMoves calls() {
-    platform::files::SwapMoves swapMoves;
-    swapMoves.moveHeld = [this](platform::files::PlainFile& held, const std::wstring& to,
-                                unsigned long& error) {
-      return !Refuses(error) && platform::files::SystemMoveHeld(held, to, error);
-    };
-    swapMoves.place = [this](const std::wstring& from, const std::wstring& to,
-                             unsigned long& error) {
-      return !Refuses(error) && platform::files::SystemPlace(from, to, error);
-    };
-    return swapMoves;
-  }
-};
-
-// Every way one attempt at the swap can end: after none of them is the old
-// file, or another program's, lost, and what the program says is true.
-TEST(FileStoreWin32, EveryEndOfASwapKeepsEveryFile) {
-  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
-  const std::string kTheirsAnew = kTheirs + "k2=anew\r\n";
-  // What another program does while the name is empty: nothing; makes the
-  // file (an append that finds none); makes it, then deletes it and creates it
-  // anew with what it read, as an editor saves.
-  enum class They { Nothing, MakeTheFile, MakeItAnew };
-  struct Row {
-    const char* name;
-    std::vector<int> refused;
-    bool oldIsAsRead;
-    They they;  // before the new file takes the name
-    FailureCause cause;
-    bool again;
-    const std::string* after;  // under the name; null: nothing
-    const std::string* handedBack;  // under the name handed back; null: none
-  };
-  const Row rows[] = {
-      {"the swap", {}, true, They::Nothing, FailureCause::None, false, &kNew, &kOld},
-      {"the old file held: nothing moved, tried again", {1}, true, They::Nothing, FailureCause::InUse, true,
-       &kOld, nullptr},
-      {"the new file held: the old one goes back, tried again", {2}, true, They::Nothing,
-       FailureCause::InUse, true, &kOld, nullptr},
-      {"neither can take the name: the old one waits as our backup", {2, 3}, true,
-       They::Nothing,
-       FailureCause::OldFileSetAside, false, nullptr, nullptr},
-      {"the old file is not the one read: it never leaves the name", {}, false, They::Nothing,
-       FailureCause::ChangedMeanwhile, false, &kOld, nullptr},
-      {"another program makes the file meanwhile: both kept", {}, true, They::MakeTheFile,
-       FailureCause::ChangedMeanwhile, false, &kTheirs, &kOld},
-      {"another program makes the file, then makes it anew: the old one stays beside", {}, true,
-       They::MakeItAnew, FailureCause::ChangedMeanwhile, false, &kTheirsAnew, &kOld},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    TempFolder folder;
-    const fs::path file = folder / "vrelk.ini";
-    const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
-    PutFile(file, kOld);
-    PutFile(temp, kNew);
-    StandIn standIn;
-    standIn.refused = row.refused;
-    bool theyDeleted = false;
-    standIn.before = [&](int move) {
-      if (move == 2 && row.they != They::Nothing) PutFile(file, kTheirs);
-      // Their delete, should the swap give the name back to the old file now.
-      if (move == 3 && row.they == They::MakeItAnew) theyDeleted = DeleteFileW(file.c_str());
-    };
-    bool again = false;
-    std::wstring handedBack;
-    const platform::Status result = platform::files::SwapIn(
-        file.wstring(), temp.wstring(), true, again,
-        [&](platform::files::PlainFile&) { return row.oldIsAsRead; }, handedBack,
-        standIn.calls());
-    if (row.they == They::MakeItAnew) {
-      // Their create, over whatever has the name by then.
-      if (!theyDeleted) DeleteFileW(file.c_str());
-      PutFile(file, kTheirsAnew);
-    }
-
-    EXPECT_EQ(result.cause, row.cause) << result.detail;
-    EXPECT_EQ(result.ok(), result.detail.empty()) << result.detail;
-    EXPECT_EQ(again, row.again);
-    if (row.after != nullptr) {
-      EXPECT_EQ(TakeFile(file), *row.after);
-    } else {
-      EXPECT_FALSE(fs::exists(file));
-      EXPECT_TRUE(platform::temp_name::IsBackup("vrelk.ini",
-                                                fs::path(result.file).filename().string()))
-          << "the failure names no backup: " << result.file;
-      EXPECT_EQ(TakeFile(fs::u8path(result.file)), kOld);
-      // The next start puts the old file back.
-      EXPECT_TRUE(platform::RecoverInterruptedSave(folder.programPath() + "\\vrelk.ini").ok());
-      EXPECT_EQ(TakeFile(file), kOld);
-    }
-    if (row.handedBack != nullptr) {
-      EXPECT_EQ(TakeFile(handedBack), *row.handedBack);
-    } else {
-      EXPECT_TRUE(handedBack.empty());
-    }
-    if (!result.ok()) {
-      EXPECT_EQ(TakeFile(temp), kNew) << "the new file must still be there to try again";
-    }
-  }
-}
-
-// While the swap looks at the old file, no other program may write it, delete
-// it or rename another file over it (they try again later); and one that has
-// it open for writing makes the swap wait, with nothing moved.
-TEST(FileStoreWin32, TheOldFileIsHeldWhileTheSwapLooksAtIt) {
+// A file held for a swap: no other program may open it for writing, delete it
+// or rename another file over it while the swap looks at it and renames it
+// away; a reader that shares deletion still reads it; and one that has it open
+// for writing makes the hold wait, with nothing held.
+TEST(FileStoreWin32, AFileHeldForASwapCannotBeChangedByAnotherProgram) {
   TempFolder folder;
   const fs::path file = folder / "vrelk.ini";
-  const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
   const fs::path theirs = folder / "theirs.tmp";
+  const std::string kTheirs = "[a]\r\nk=theirs\r\n";
   PutFile(file, kOld);
-  PutFile(temp, kNew);
-  PutFile(theirs, "[a]\r\nk=theirs\r\n");
+  PutFile(theirs, kTheirs);
+  platform::files::FileSystem& system = platform::files::FileSystem::System();
+  std::string path;
+  ASSERT_TRUE(system.Resolve(folder.programPath() + "\\vrelk.ini", path).ok());
+  std::unique_ptr<platform::files::PlainFile> held;
+  bool found = false;
   {
     HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writing, INVALID_HANDLE_VALUE);
-    bool again = false, looked = false;
-    std::wstring handedBack;
-    const platform::Status held = platform::files::SwapIn(
-        file.wstring(), temp.wstring(), true, again,
-        [&](platform::files::PlainFile&) { return looked = true; }, handedBack);
+    const platform::Status refused = system.Open(path, platform::files::Access::Held, held, found);
     CloseHandle(writing);
-    EXPECT_EQ(held.cause, FailureCause::InUse) << held.detail;
-    EXPECT_TRUE(again);
-    EXPECT_FALSE(looked) << "looked at a file another program may still be writing";
-    EXPECT_EQ(TakeFile(file), kOld);
+    EXPECT_EQ(refused.cause, FailureCause::InUse) << refused.detail;
+    EXPECT_FALSE(held) << "held a file another program may still be writing";
   }
-  struct Refusal {
-    const char* what;
-    bool refused;
-  };
-  std::vector<Refusal> refusals;
-  bool again = false;
-  std::wstring handedBack;
-  const platform::Status swapped = platform::files::SwapIn(
-      file.wstring(), temp.wstring(), true, again,
-      [&](platform::files::PlainFile&) {
-        HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        refusals.push_back({"opened for writing", writing == INVALID_HANDLE_VALUE});
-        if (writing != INVALID_HANDLE_VALUE) CloseHandle(writing);
-        refusals.push_back({"deleted", !DeleteFileW(file.c_str())});
-        refusals.push_back({"renamed over",
-                            !MoveFileExW(theirs.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)});
-        // A reader must let the holder delete it, as for any file being renamed.
-        HANDLE reading = CreateFileW(file.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(reading, INVALID_HANDLE_VALUE) << "a reader refused";
-        if (reading != INVALID_HANDLE_VALUE) CloseHandle(reading);
-        return true;
-      },
-      handedBack);
-  ASSERT_TRUE(swapped.ok()) << swapped.detail;
-  ASSERT_EQ(refusals.size(), 3u);
-  for (const Refusal& refusal : refusals) EXPECT_TRUE(refusal.refused) << refusal.what;
-  EXPECT_EQ(TakeFile(file), kNew);
-  EXPECT_EQ(TakeFile(handedBack), kOld);
-  EXPECT_EQ(TakeFile(theirs), "[a]\r\nk=theirs\r\n");
+  const platform::Status opened = system.Open(path, platform::files::Access::Held, held, found);
+  ASSERT_TRUE(opened.ok() && found) << opened.detail;
+  HANDLE writing = CreateFileW(file.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(writing, INVALID_HANDLE_VALUE) << "opened for writing";
+  if (writing != INVALID_HANDLE_VALUE) CloseHandle(writing);
+  EXPECT_FALSE(DeleteFileW(file.c_str())) << "deleted";
+  EXPECT_FALSE(MoveFileExW(theirs.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+      << "renamed over";
+  HANDLE reading = CreateFileW(file.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(reading, INVALID_HANDLE_VALUE) << "a reader refused";
+  if (reading != INVALID_HANDLE_VALUE) CloseHandle(reading);
+  // Renamed away through the same handle, with nothing of theirs replaced.
+  const std::string away = path + ".away";
+  EXPECT_TRUE(held->RenameTo(away).ok());
+  held.reset();
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(TakeFile(fs::u8path(away)), kOld);
+  EXPECT_EQ(TakeFile(theirs), kTheirs);
 }
 
 // A crash between the two renames of a swap leaves the old file only in our
@@ -359,20 +231,9 @@ TEST(FileStoreWin32, ABackupHoldingTheOnlyCopyOfTheOldFileIsKept) {
     SCOPED_TRACE(sameBytes ? "the same bytes under the name" : "a fresh file under the name");
     TempFolder folder;
     const fs::path file = folder / "vrelk.ini";
-    const fs::path temp = folder / platform::temp_name::Make("vrelk.ini", 0x12345678);
     PutFile(file, kOld);
-    PutFile(temp, kNew);
-    // The old file becomes the backup, and neither file can then move.
-    StandIn standIn;
-    standIn.refused = {2, 3};
-    bool again = false;
-    std::wstring handedBack;
-    const platform::Status cut = platform::files::SwapIn(
-        file.wstring(), temp.wstring(), true, again, [](platform::files::PlainFile&) { return true; },
-        handedBack, standIn.calls());
-    ASSERT_EQ(cut.cause, FailureCause::OldFileSetAside) << cut.detail;
-    ASSERT_FALSE(fs::exists(file));
-    fs::remove(temp);
+    // What the crash leaves: the old file under a backup name of ours.
+    fs::rename(file, folder / platform::temp_name::MakeBackup("vrelk.ini", 0x0badcafe));
     PutFile(file, sameBytes ? kOld : fresh);
 
     const platform::ProfileFile start = platform::ProfileFile::Load(folder.programPath() + "\\vrelk.ini");
