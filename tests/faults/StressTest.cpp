@@ -4,7 +4,8 @@
 // the next start has read the file, every write of that program must be in
 // the final file or in a copy kept visibly beside it; a copy's key in the
 // final file must be the number of a save that reported success; every other
-// key stays. ROZAZIDI_STRESS_MILLISECONDS sets
+// key stays; every copy kept beside was told of, by the save or the load that
+// kept it. ROZAZIDI_STRESS_MILLISECONDS sets
 // how long the writers run (default 3000), ROZAZIDI_STRESS_COPIES the copies
 // of ours (default 3). The counts are printed.
 #include <gtest/gtest.h>
@@ -52,6 +53,15 @@ std::set<std::string> SucceededNumbers(const std::string& printed) {
   return numbers;
 }
 
+// The names of the files after "kept " on the lines printed.
+void KeptNamesIn(const std::string& printed, std::set<std::string>& names) {
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("kept ", 0) == 0) names.insert(fs::u8path(line.substr(5)).filename().string());
+  }
+}
+
 // The numbers n of the lines "foreign-<n>=1" in the bytes.
 void ForeignLinesIn(const std::string& bytes, std::set<int>& found) {
   for (std::size_t at = bytes.find("foreign-"); at != std::string::npos;
@@ -85,6 +95,10 @@ TEST(MultiWriterStress, NoWriteOfAnotherProgramIsLost) {
   std::set<int> found;
   ForeignLinesIn(test_support::TakeFile(file), found);
   int keptCopies = 0;
+  std::set<std::string> toldOf;
+  for (const std::string& copy : printed) KeptNamesIn(copy, toldOf);
+  for (const std::string& copy : last.keptCopies())
+    toldOf.insert(fs::u8path(copy).filename().string());
   // The other keys, in the final file or, where another program's write took
   // the place of the old file (its gone under Wine's two renames), in a copy
   // kept beside.
@@ -93,6 +107,7 @@ TEST(MultiWriterStress, NoWriteOfAnotherProgramIsLost) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("vrelk.ini.rozazidi-saved-", 0) != 0) continue;
     ++keptCopies;
+    EXPECT_EQ(toldOf.count(name), 1u) << name << " was kept, but no save or load told of it";
     ForeignLinesIn(test_support::TakeFile(entry.path()), found);
     const platform::ProfileFile kept = platform::ProfileFile::Load(entry.path().string());
     otherKeysKept = otherKeysKept || faults::FirstKeyNotIntact(kept).empty();

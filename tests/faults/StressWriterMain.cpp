@@ -2,6 +2,7 @@
 //   stress_writer ours <path of vrelk.ini> <own key> <milliseconds> <seed>
 //     saves its own key to 0, 1, 2... through the program's whole save
 //     (ProfileFile::Update), as the configuration object saves; prints
+//       kept <path>   for each copy kept beside that a save told of
 //       done <saves that succeeded> <saves that failed>
 //       succeeded <numbers of the saves that succeeded>
 //   stress_writer foreign <path of vrelk.ini> <milliseconds> <seed>
@@ -45,11 +46,12 @@ int Ours(const std::string& path, const std::string& key, int milliseconds) {
   std::string numbers;
   for (int save = 0; Clock::now() < end; ++save) {
     const std::string number = std::to_string(save);
-    std::vector<std::string> kept;  // found by the test in the folder, as a user would
+    std::vector<std::string> kept;
     const platform::Status saved = platform::ProfileFile::Update(
         path, true,
         [&](platform::ProfileFile& file) { return file.Write(faults::kWritersSection, key, number); },
         kept);
+    for (const std::string& copy : kept) std::printf("kept %s\n", copy.c_str());
     if (saved.ok()) {
       ++succeeded;
       numbers += " " + number;
