@@ -85,9 +85,6 @@ FailureCause WriteCause(DWORD error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
       return FailureCause::InUse;
     // The read-only attribute is looked at before writing: what is left is this
     // user's permissions, or a write-protected medium.
@@ -123,8 +120,6 @@ bool MayPass(DWORD error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:  // with a backup name: both files keep their names
       return true;
     default:
       return false;
