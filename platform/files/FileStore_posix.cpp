@@ -2,6 +2,7 @@
 // them is SaveProcedure.cpp. And this copy's turn at a file.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -166,6 +167,26 @@ Status TargetOf(const std::string& path, std::string& target) {
 }
 
 // An open descriptor and the name it was opened by, closed with the object.
+// Whether no other program has the open file open for writing: the system
+// grants a read lease only then, and from then until the descriptor closes
+// an open for writing breaks the lease (and waits for its end) instead of
+// going unseen. The break is told by SIGURG, which does nothing unless a
+// program asks for it (SIGIO, the default, would end this one). Unknown
+// where no lease is granted to this user (a file of another owner, a file
+// system without leases).
+enum class Writers { None, Some, Unknown };
+Writers LeaseAgainstWriters(int fd) {
+  if (fcntl(fd, F_SETSIG, SIGURG) != 0) return Writers::Unknown;
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return Writers::None;
+  return errno == EAGAIN ? Writers::Some : Writers::Unknown;
+}
+
+// Whether the lease still stands: no open for writing came since.
+bool LeaseStands(int fd) { return fcntl(fd, F_GETLEASE) == F_RDLCK; }
+
+// Gives the lease up, so that an open it holds up goes on.
+void GiveUpLease(int fd) { fcntl(fd, F_SETLEASE, F_UNLCK); }
+
 class FdFile : public PlainFile {
  public:
   FdFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -177,6 +198,7 @@ class FdFile : public PlainFile {
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
+  bool leased = false;  // a lease against writers taken by OthersWriting
   void Renamed(std::string path) { path_ = std::move(path); }
 
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
@@ -526,28 +548,59 @@ class PosixFileSystem : public files::FileSystem {
 
   bool ExchangesNames() override { return true; }
 
-  // The file an exchange took off the name, now under madePath, handed to asRead.
-  bool TakenOffAsRead(const std::string& madePath, const TakenOff& asRead) {
-    std::unique_ptr<PlainFile> off;
-    bool found = false;
-    Status opened = Open(madePath, Access::Ours, off, found);
-    // Another program may hold the old file.
-    if (opened.cause == FailureCause::InUse) opened = Open(madePath, Access::Read, off, found);
-    return opened.ok() && found && asRead(*off);
+  bool OthersWriting(PlainFile& file) override {
+    auto& held = static_cast<FdFile&>(file);
+    const Writers writers = LeaseAgainstWriters(held.fd());
+    held.leased = writers == Writers::None;
+    return writers == Writers::Some;
   }
 
-  // An exchange of the two names where the file system has one: the old file
-  // then sits under the made name, is looked at, and is exchanged back when
-  // another program wrote it. Elsewhere a rename, which hands nothing back.
+  bool OpenedForWritingSince(PlainFile& file) override {
+    auto& held = static_cast<FdFile&>(file);
+    if (!held.leased || LeaseStands(held.fd())) return false;
+    GiveUpLease(held.fd());
+    held.leased = false;
+    return true;
+  }
+
+  // The old file held first (a lease against writers, where the system
+  // grants one) and looked at through that descriptor; only when it is the
+  // version read and nobody writes it are the names exchanged, and they are
+  // exchanged back when what came off the name is not the file held, or an
+  // open for writing came meanwhile (one that had found the name before). So
+  // the new file is under the name only for a save that stands, but for that
+  // moment. Without a lease the file is looked at again after the exchange.
+  // Where the file system has no exchange, a rename, which hands nothing back.
   Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
               const TakenOff& asRead, std::string& handedBack, bool& again) override {
     handedBack.clear();
     again = false;
     auto& file = static_cast<FdFile&>(made);
+    std::unique_ptr<PlainFile> old;
+    bool found = false;
+    Status opened = Open(path, Access::Read, old, found);
+    if (!opened.ok()) return opened;
+    if (!found)
+      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
+    const int held = static_cast<FdFile&>(*old).fd();
+    const Writers writers = LeaseAgainstWriters(held);
+    if (writers == Writers::Some) {
+      again = true;
+      return Status::Failed(FailureCause::InUse, "another program is writing the file");
+    }
+    // The look takes a while: the name must still lead to the file held
+    // right before the exchange, or the exchange would take another program's
+    // file off the name and show ours until it is exchanged back.
+    if (!asRead(*old) || !StillUnderItsName(held, path)) {
+      return Status::Failed(FailureCause::ChangedMeanwhile,
+                            "another program wrote the file while it was saved");
+    }
     int swapped = renameat2(AT_FDCWD, madePath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
     if (swapped == 0) {
       file.Renamed(path);
-      if (TakenOffAsRead(madePath, asRead)) {
+      const bool stands = StillUnderItsName(held, madePath) &&
+                          (writers == Writers::None ? LeaseStands(held) : asRead(*old));
+      if (stands) {
         handedBack = madePath;
         return Status::Ok();
       }

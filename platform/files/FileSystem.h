@@ -133,6 +133,15 @@ class FileSystem {
   // (then ChangedMeanwhile).
   virtual Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
                          bool& again) = 0;
+  // Whether another program has the open file open for writing (natively,
+  // where a lease is granted: from then on, a new open for writing waits for
+  // OpenedForWritingSince or the file's close). False where the system cannot
+  // tell, and on Windows, where a swap holds the old file so that no other
+  // program may write it.
+  virtual bool OthersWriting(PlainFile& /*file*/) { return false; }
+  // Whether an open for writing came since OthersWriting said none; it is
+  // let go on.
+  virtual bool OpenedForWritingSince(PlainFile& /*file*/) { return false; }
   // The version of the new file once it has the name.
   virtual Status VersionUnderName(PlainFile& made, const std::string& path,
                                   FileVersion& version) = 0;

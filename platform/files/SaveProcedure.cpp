@@ -319,6 +319,7 @@ struct Save {
   Status InPlace(const Looked& old);
   Status InPlaceWith(PlainFile& file, RollbackSlot& slot);
   Status AfterSwap(PlainFile& made, const std::string& handedBack);
+  void KeepWhatIsWrittenInto(PlainFile& deleted);
   Status Refused(Status refusal, PlainFile& mine, const std::string& madePath,
                  const FileVersion& made, const std::string& handedBack);
 };
@@ -516,19 +517,44 @@ Status Save::Refused(Status refusal, PlainFile& mine, const std::string& madePat
   return refusal;
 }
 
-// The new bytes are under the name: the save is done; the old file goes.
+// The new bytes are under the name: the save is done; the old file goes,
+// unless another program has opened it for writing since it was looked at
+// (its open found the name before the swap): then what it writes there is
+// kept beside, for the user. One whose open comes only once the old file is
+// deleted writes into the deleted file: that is waited for to the end of the
+// save, and what it wrote is kept beside as well.
 Status Save::AfterSwap(PlainFile& made, const std::string& handedBack) {
   static_cast<void>(fs.VersionUnderName(made, target, written));
   std::unique_ptr<PlainFile> off;
   bool found = false;
   Status opened = handedBack.empty() ? Status::Ok() : fs.Open(handedBack, Access::Ours, off, found);
   if (opened.cause == FailureCause::InUse) opened = fs.Open(handedBack, Access::Read, off, found);
-  if (opened.ok() && found) static_cast<void>(off->Delete());
+  bool deleted = false;
+  if (opened.ok() && found) {
+    if (fs.OthersWriting(*off)) {
+      static_cast<void>(KeepByRenaming(fs, *off, folder(), name(), kept));
+    } else {
+      deleted = off->Delete().ok();
+    }
+  }
   Status durable = fs.FlushFolder(folder());
   const Status closed = made.Close();
   if (durable.ok()) durable = closed;
+  if (deleted && fs.OpenedForWritingSince(*off)) KeepWhatIsWrittenInto(*off);
   if (!durable.ok()) durable.detail = "the file is replaced, but " + durable.detail;
   return durable;
+}
+
+// A deleted file another program has open for writing: once it has let go of
+// it (within a second), its bytes under a visible name beside.
+void Save::KeepWhatIsWrittenInto(PlainFile& deleted) {
+  Patience writing;
+  while (fs.OthersWriting(deleted) && writing.Wait()) {
+  }
+  std::string bytes;
+  std::string path;
+  if (ReadAll(deleted, bytes).ok() && KeepBytes(fs, bytes, folder(), name(), path).ok())
+    kept.push_back(path);
 }
 
 Status Save::InPlace(const Looked& old) {

@@ -22,6 +22,15 @@
 #include "tests/support/NumberedLines.h"
 #include "tests/support/TempFolder.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,6 +204,12 @@ class FaultyFiles : public FileSystem {
   // (after the save's last look at the file).
   std::function<void()> beforeNameNew = [] {};
   std::function<void()> beforeSwap = [] {};
+  // Run while a swap looks at the old file, and once a swap stands, with
+  // the old file's path.
+  std::function<void()> whileLookedAt = [] {};
+  std::function<void(const std::string& handedBack)> afterSwap = [](const std::string&) {};
+  // Run before a folder is flushed (after a swap, once the old file is deleted).
+  std::function<void()> beforeFlushFolder = [] {};
   // Swaps by two renames even where the system exchanges the names; the
   // renames go by refuseMove.
   bool byRenames = false;
@@ -243,7 +258,13 @@ class FaultyFiles : public FileSystem {
   Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
               const TakenOff& asRead, std::string& handedBack, bool& again) override {
     beforeSwap();
-    return system.Swap(made, madePath, path, asRead, handedBack, again);
+    const TakenOff looked = [&](PlainFile& off) {
+      whileLookedAt();
+      return asRead(off);
+    };
+    Status swapped = system.Swap(made, madePath, path, looked, handedBack, again);
+    if (swapped.ok() && !handedBack.empty()) afterSwap(handedBack);
+    return swapped;
   }
   Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
                  bool& again) override {
@@ -254,11 +275,18 @@ class FaultyFiles : public FileSystem {
     }
     return system.NameNew(made, madePath, path, again);
   }
+  bool OthersWriting(PlainFile& file) override { return system.OthersWriting(file); }
+  bool OpenedForWritingSince(PlainFile& file) override {
+    return system.OpenedForWritingSince(file);
+  }
   Status VersionUnderName(PlainFile& made, const std::string& path,
                           platform::FileVersion& version) override {
     return system.VersionUnderName(made, path, version);
   }
-  Status FlushFolder(const std::string& folder) override { return system.FlushFolder(folder); }
+  Status FlushFolder(const std::string& folder) override {
+    beforeFlushFolder();
+    return system.FlushFolder(folder);
+  }
   std::vector<std::pair<platform::temp_name::Kind, std::string>> OursIn(
       const std::string& folder, const std::string& name) override {
     return system.OursIn(folder, name);
@@ -582,6 +610,141 @@ TEST(SaveProcedure, AWriteBeforeAnInPlaceRewriteLeavesTheFileAlone) {
   EXPECT_EQ(TakeFile(folder / "second-name.ini"), after);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"second-name.ini", "vrelk.ini"}));
 }
+
+#ifndef _WIN32
+// Another program with the file open for writing around the swap: opened
+// before it, while the swap holds the old file and looks at it, or after the
+// look (an open that had found the name before the exchange). Its write must
+// never land in a file the save deletes: a writer there already makes the
+// save wait, then write the file in place; one that comes while it is held
+// has the names exchanged back (ChangedMeanwhile), its write coming after
+// that, as that program makes it; once the new file stands, the old one it
+// writes is kept beside.
+TEST(SaveProcedure, AWriterWithTheOldFileOpenNeverWritesIntoTheOneDeleted) {
+  const std::string kRead = NumberedLines("old", 300);
+  const std::string kNew = NumberedLines("new", 400);
+  const std::string kTheirs = NumberedLines("theirs", 200);
+  enum class Opened { BeforeTheSwap, WhileLookedAt, AfterTheLook };
+  struct Row {
+    const char* name;
+    Opened opened;
+    FailureCause cause;
+  };
+  const Row rows[] = {
+      {"open since before the swap", Opened::BeforeTheSwap, FailureCause::None},
+      {"open while the old file is held", Opened::WhileLookedAt, FailureCause::ChangedMeanwhile},
+      {"open completing after the look", Opened::AfterTheLook, FailureCause::None},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const fs::path file = folder / "vrelk.ini";
+    PutFile(file, kRead);
+    FaultyFiles files;
+    int writer = -1;
+    int refusal = 0;
+    switch (row.opened) {
+      case Opened::BeforeTheSwap:
+        files.beforeSwap = [&] { writer = open(file.c_str(), O_WRONLY); };
+        break;
+      case Opened::WhileLookedAt:
+        // Without blocking: an open the system makes wait (a lease on the
+        // file) says so, and the program's real open would wait as long.
+        files.whileLookedAt = [&] {
+          writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+          refusal = writer < 0 ? errno : 0;
+        };
+        break;
+      case Opened::AfterTheLook:
+        files.afterSwap = [&](const std::string& handedBack) {
+          writer = open(handedBack.c_str(), O_WRONLY);
+        };
+        break;
+    }
+    const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+    ASSERT_TRUE(read.found);
+    const Saved saved = SaveOver(files, file, read, kNew);
+    if (writer < 0) {
+      ASSERT_EQ(refusal, EWOULDBLOCK) << "the open was refused for another reason";
+      writer = open(file.c_str(), O_WRONLY);  // the open, done when the save let go
+    }
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(ftruncate(writer, 0), 0);
+    ASSERT_EQ(write(writer, kTheirs.data(), kTheirs.size()), static_cast<ssize_t>(kTheirs.size()));
+    close(writer);
+
+    EXPECT_EQ(saved.status.cause, row.cause) << saved.status.detail;
+    if (row.opened == Opened::BeforeTheSwap) {
+      EXPECT_EQ(TakeFile(file), kTheirs) << "that program's write is not under the name";
+      EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+    } else if (row.cause == FailureCause::None) {
+      EXPECT_EQ(TakeFile(file), kNew);
+      ASSERT_EQ(saved.kept.size(), 1u) << "the file that program writes is not kept";
+      EXPECT_EQ(TakeFile(fs::u8path(saved.kept[0])), kTheirs);
+    } else {
+      EXPECT_EQ(TakeFile(file), kTheirs) << "that program's write is not under the name";
+      EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"vrelk.ini"}));
+    }
+  }
+}
+#endif
+
+#ifndef _WIN32
+// Whether some program has the open file open for writing, as the system
+// tells it to a lease (the test's own process owns the file).
+bool OpenForWriting(int fd) {
+  if (fcntl(fd, F_SETSIG, SIGURG) != 0) ADD_FAILURE() << "no lease signal";
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    fcntl(fd, F_SETLEASE, F_UNLCK);
+    return false;
+  }
+  return errno == EAGAIN;
+}
+
+// An open for writing whose path led it to the old file before the swap but
+// which completes only once the save has deleted that file (held up in the
+// system for the whole swap): it writes into the deleted file. The save waits
+// for it, to the end of the save, and keeps what it wrote beside. Played with
+// a second thread, its open through the test's own descriptor of the old file.
+TEST(SaveProcedure, AWriterWhoseOpenCompletesOnceTheOldFileIsDeletedHasItsBytesKept) {
+  const std::string kNew = NumberedLines("new", 400);
+  const std::string kTheirs = NumberedLines("theirs", 200);
+  TempFolder folder;
+  const fs::path file = folder / "vrelk.ini";
+  PutFile(file, NumberedLines("old", 300));
+  const int reader = open(file.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  const std::string old = "/proc/self/fd/" + std::to_string(reader);
+  std::thread writer;
+  FaultyFiles files;
+  files.beforeFlushFolder = [&] {
+    if (writer.joinable()) return;
+    writer = std::thread([&] {
+      const int w = open(old.c_str(), O_WRONLY);  // waits while the save's lease stands
+      if (w < 0) return;
+      if (ftruncate(w, 0) == 0) static_cast<void>(write(w, kTheirs.data(), kTheirs.size()));
+      close(w);
+    });
+    // Until its open is under way (counted as a writer, then held up).
+    const int probe = open(old.c_str(), O_RDONLY);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!OpenForWriting(probe) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    close(probe);
+  };
+  const platform::FileRead read = platform::files::ReadWholeFileWith(files, ProgramPath(file));
+  ASSERT_TRUE(read.found);
+  const Saved saved = SaveOver(files, file, read, kNew);
+  ASSERT_TRUE(writer.joinable()) << "no old file was deleted";
+  writer.join();
+  close(reader);
+
+  EXPECT_TRUE(saved.status.ok()) << saved.status.detail;
+  EXPECT_EQ(TakeFile(file), kNew);
+  ASSERT_EQ(saved.kept.size(), 1u) << "what that program wrote is not kept";
+  EXPECT_EQ(TakeFile(fs::u8path(saved.kept[0])), kTheirs);
+}
+#endif
 
 // Two client folders that take no new file share this user's rollback
 // folder: a save of a/vrelk.ini cut short is undone for a alone; b's start
