@@ -6,9 +6,9 @@
 # of their tests passed) and those that run on the build machine, and said so
 # in its last line and its exit status.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/KitTestList.cmake)
 
-# What each test is: a Windows program (run through the emulator), the Wine
-# session's own set-up and clean-up, or a command of the build machine.
+# What each test is, as the kit's making saw it.
 file(READ ${TESTS} json)
 get_filename_component(emulator "${EMULATOR}" REALPATH)
 set(programs)
@@ -17,11 +17,10 @@ string(JSON count LENGTH "${json}" tests)
 math(EXPR last "${count} - 1")
 foreach(t RANGE ${last})
   string(JSON name GET "${json}" tests ${t} name)
-  string(JSON first GET "${json}" tests ${t} command 0)
-  get_filename_component(first "${first}" REALPATH)
-  if("${first}" STREQUAL "${emulator}")
+  kit_test_kind(kind ${t})
+  if(kind STREQUAL "program")
     list(APPEND programs ${name})
-  elseif(NOT name MATCHES "^wine_session_")
+  elseif(kind STREQUAL "build_machine")
     list(APPEND on_build_machine ${name})
   endif()
 endforeach()
