@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 
+#include "toolkit/win32/SystemFunction.h"
+
 namespace toolkit::win32 {
 namespace {
 
@@ -13,12 +15,6 @@ using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**)
 using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
 using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
-
-template <typename Fn>
-Fn Find(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
-}
 
 // Only from the system folder: never a DLL of that name beside the program.
 HMODULE LoadSystemLibrary(const wchar_t* name) {
@@ -48,10 +44,11 @@ const SystemParts& Parts() {
     HMODULE oleacc = LoadSystemLibrary(L"oleacc.dll");
     HMODULE oleaut32 = LoadSystemLibrary(L"oleaut32.dll");
     HMODULE ole32 = LoadSystemLibrary(L"ole32.dll");
-    p.createStandard = Find<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
-    p.lresultFrom = Find<LresultFromObjectFn>(oleacc, "LresultFromObject");
-    p.allocString = Find<SysAllocStringLenFn>(oleaut32, "SysAllocStringLen");
-    p.initializeCom = Find<CoInitializeExFn>(ole32, "CoInitializeEx");
+    p.createStandard =
+        FindSystemFunction<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
+    p.lresultFrom = FindSystemFunction<LresultFromObjectFn>(oleacc, "LresultFromObject");
+    p.allocString = FindSystemFunction<SysAllocStringLenFn>(oleaut32, "SysAllocStringLen");
+    p.initializeCom = FindSystemFunction<CoInitializeExFn>(ole32, "CoInitializeEx");
     return p;
   }();
   return parts;

@@ -1,5 +1,7 @@
 #include "toolkit/win32/Dpi.h"
 
+#include "toolkit/win32/SystemFunction.h"
+
 namespace toolkit::win32::dpi {
 namespace {
 
@@ -20,21 +22,16 @@ struct NewerFunctions {
   bool complete() const { return forWindow && forSystem && adjust && metrics; }
 };
 
-template <typename Fn>
-Fn Find(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const NewerFunctions& Newer() {
   static const NewerFunctions functions = [] {
     NewerFunctions f;
     if (GetEnvironmentVariableW(L"ROZAZIDI_TEST_OLD_DPI_API", nullptr, 0) > 0) return f;
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (!user32) return f;
-    f.forWindow = Find<GetDpiForWindowFn>(user32, "GetDpiForWindow");
-    f.forSystem = Find<GetDpiForSystemFn>(user32, "GetDpiForSystem");
-    f.adjust = Find<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
-    f.metrics = Find<GetSystemMetricsForDpiFn>(user32, "GetSystemMetricsForDpi");
+    f.forWindow = FindSystemFunction<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    f.forSystem = FindSystemFunction<GetDpiForSystemFn>(user32, "GetDpiForSystem");
+    f.adjust = FindSystemFunction<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+    f.metrics = FindSystemFunction<GetSystemMetricsForDpiFn>(user32, "GetSystemMetricsForDpi");
     // All or none: sizes from one way and DPI from the other would not match.
     return f.complete() ? f : NewerFunctions{};
   }();
