@@ -21,12 +21,14 @@
 
 #include "platform/win/WideText.h"
 #include "tests/kit/GtestReport.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/TestMain.h"
 
 namespace {
 
 using platform::win::Narrow;
 using platform::win::Widen;
+using test_support::HostPathOf;
 
 constexpr int kPassed = 0, kFailed = 1, kSkipped = 2;
 
@@ -85,19 +87,6 @@ void Print(const std::wstring& name, const char* verdict, const std::string& det
 std::string ReadAll(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The host's path of a Windows path under Wine; empty on Windows itself.
-std::string HostPath(const std::wstring& path) {
-  using Convert = char*(__cdecl*)(const wchar_t*);
-  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (convert == nullptr) return {};
-  char* host = convert(path.c_str());
-  if (host == nullptr) return {};
-  std::string text = host;
-  HeapFree(GetProcessHeap(), 0, host);
-  return text;
 }
 
 std::string ShellQuoted(const std::string& text) {
@@ -171,24 +160,24 @@ bool RunThroughHost(const Run& run, const std::wstring& log, DWORD& exitCode,
   DeleteFileW(status.c_str());
   const std::wstring started = log + L".started";
   DeleteFileW(started.c_str());
-  std::string text = ": >" + ShellQuoted(HostPath(started)) + "\n";
-  text += "cd " + ShellQuoted(HostPath(FolderOf(run.program))) + " || exit\n";
+  std::string text = ": >" + ShellQuoted(HostPathOf(started)) + "\n";
+  text += "cd " + ShellQuoted(HostPathOf(FolderOf(run.program))) + " || exit\n";
   text += "export LANG=" + ShellQuoted(Narrow(run.locale)) +
           " LC_ALL=" + ShellQuoted(Narrow(run.locale));
   for (const auto& [name, value] : run.environment)
     text += " " + Narrow(name) + "=" + ShellQuoted(Narrow(value));
   text += "\ntimeout -k 10 " + std::to_string(run.seconds) + " wine " +
-          ShellQuoted(HostPath(run.program));
+          ShellQuoted(HostPathOf(run.program));
   for (const std::wstring& argument : run.arguments) text += " " + ShellQuoted(Narrow(argument));
-  text += " >" + ShellQuoted(HostPath(log)) + " 2>&1 </dev/null\n";
-  text += "echo $? >" + ShellQuoted(HostPath(status) + ".part") + " && mv " +
-          ShellQuoted(HostPath(status) + ".part") + " " + ShellQuoted(HostPath(status)) + "\n";
+  text += " >" + ShellQuoted(HostPathOf(log)) + " 2>&1 </dev/null\n";
+  text += "echo $? >" + ShellQuoted(HostPathOf(status) + ".part") + " && mv " +
+          ShellQuoted(HostPathOf(status) + ".part") + " " + ShellQuoted(HostPathOf(status)) + "\n";
   {
     std::ofstream out(script.c_str(), std::ios::binary | std::ios::trunc);
     out << text;
   }
   // Wine takes a host program's command line apart as Windows does.
-  std::wstring command = L"sh " + Quoted(Widen(HostPath(script)));
+  std::wstring command = L"sh " + Quoted(Widen(HostPathOf(script)));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -299,7 +288,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring log = logs + L"\\" + run.name + L".log";
   const std::wstring shownLog = L"logs\\" + run.name + L".log";
 
-  const bool underWine = !HostPath(kit).empty();
+  const bool underWine = !HostPathOf(kit).empty();
   DWORD exitCode = 1;
   std::string problem;
   bool ended = false;
