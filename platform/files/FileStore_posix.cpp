@@ -198,7 +198,7 @@ class FdFile : public PlainFile {
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  bool leased = false;  // a lease against writers taken by OthersWriting
+  bool leased = false;  // a lease against writers (opened Held, or by OthersWriting)
   void Renamed(std::string path) { path_ = std::move(path); }
 
   Status ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) override {
@@ -501,8 +501,7 @@ class PosixFileSystem : public files::FileSystem {
               bool& found) override {
     file.reset();
     found = false;
-    // Nothing binds another program to a file held natively: Held is a read.
-    const bool reads = how == Access::Read || how == Access::Held;
+      const bool reads = how == Access::Read || how == Access::Held;
     int error = 0;
     std::unique_ptr<FdFile> opened =
         OpenPlainFile(path, reads || how == Access::Ours ? O_RDONLY : O_RDWR, error);
@@ -515,6 +514,12 @@ class PosixFileSystem : public files::FileSystem {
     // name: a save may have taken the name between the open and the lock.
     if (how == Access::Ours && (!LockNow(opened->fd()) || !StillUnderItsName(opened->fd(), path)))
       return Status::Failed(FailureCause::InUse, "another save of the file holds it");
+    if (how == Access::Held) {
+      const Writers writers = LeaseAgainstWriters(opened->fd());
+      if (writers == Writers::Some)
+        return Status::Failed(FailureCause::InUse, "another program is writing the file");
+      opened->leased = writers == Writers::None;
+    }
     found = true;
     file = std::move(opened);
     return Status::Ok();
@@ -555,66 +560,31 @@ class PosixFileSystem : public files::FileSystem {
     return writers == Writers::Some;
   }
 
-  bool OpenedForWritingSince(PlainFile& file) override {
+  Since OpenedForWritingSince(PlainFile& file) override {
     auto& held = static_cast<FdFile&>(file);
-    if (!held.leased || LeaseStands(held.fd())) return false;
+    if (!held.leased) return Since::Unknown;
+    if (LeaseStands(held.fd())) return Since::None;
     GiveUpLease(held.fd());
     held.leased = false;
-    return true;
+    return Since::Some;
   }
 
-  // The old file held first (a lease against writers, where the system
-  // grants one) and looked at through that descriptor; only when it is the
-  // version read and nobody writes it are the names exchanged, and they are
-  // exchanged back when what came off the name is not the file held, or an
-  // open for writing came meanwhile (one that had found the name before). So
-  // the new file is under the name only for a save that stands, but for that
-  // moment. Without a lease the file is looked at again after the exchange.
-  // Where the file system has no exchange, a rename, which hands nothing back.
-  Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
-              const TakenOff& asRead, std::string& handedBack, bool& again) override {
-    handedBack.clear();
+  bool StillUnder(PlainFile& file, const std::string& path) override {
+    return StillUnderItsName(static_cast<FdFile&>(file).fd(), path);
+  }
+
+  // renameat2's exchange; a rename where the file system has none.
+  Status Exchange(PlainFile& made, const std::string& from, const std::string& to,
+                  bool& exchanged, bool& again) override {
+    exchanged = false;
     again = false;
     auto& file = static_cast<FdFile&>(made);
-    std::unique_ptr<PlainFile> old;
-    bool found = false;
-    Status opened = Open(path, Access::Read, old, found);
-    if (!opened.ok()) return opened;
-    if (!found)
-      return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
-    const int held = static_cast<FdFile&>(*old).fd();
-    const Writers writers = LeaseAgainstWriters(held);
-    if (writers == Writers::Some) {
-      again = true;
-      return Status::Failed(FailureCause::InUse, "another program is writing the file");
-    }
-    // The look takes a while: the name must still lead to the file held
-    // right before the exchange, or the exchange would take another program's
-    // file off the name and show ours until it is exchanged back.
-    if (!asRead(*old) || !StillUnderItsName(held, path)) {
-      return Status::Failed(FailureCause::ChangedMeanwhile,
-                            "another program wrote the file while it was saved");
-    }
-    int swapped = renameat2(AT_FDCWD, madePath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    int swapped = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+    exchanged = swapped == 0;
+    if (swapped != 0 && (errno == EINVAL || errno == ENOSYS))
+      swapped = rename(from.c_str(), to.c_str());
     if (swapped == 0) {
-      file.Renamed(path);
-      const bool stands = StillUnderItsName(held, madePath) &&
-                          (writers == Writers::None ? LeaseStands(held) : asRead(*old));
-      if (stands) {
-        handedBack = madePath;
-        return Status::Ok();
-      }
-      if (renameat2(AT_FDCWD, madePath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        file.Renamed(madePath);
-      } else {
-        handedBack = madePath;  // theirs, the new file under the name
-      }
-      return Status::Failed(FailureCause::ChangedMeanwhile,
-                            "another program wrote the file while it was saved");
-    }
-    if (errno == EINVAL || errno == ENOSYS) swapped = rename(madePath.c_str(), path.c_str());
-    if (swapped == 0) {
-      file.Renamed(path);
+      file.Renamed(to);
       return Status::Ok();
     }
     const int error = errno;

@@ -741,6 +741,15 @@ class WinFileSystem : public files::FileSystem {
     return Status::Ok();
   }
 
+  bool StillUnder(files::PlainFile& file, const std::string& path) override {
+    const std::wstring wide = win::Widen(path);
+    HandleFile named(OpenToLook(wide, FILE_FLAG_BACKUP_SEMANTICS), wide);
+    FileVersion there;
+    FileVersion held;
+    return named.ok() && VersionOf(named.get(), there) && file.Version(held).ok() &&
+           there.volume == held.volume && there.id == held.id;
+  }
+
   // The file under the name, when it is still the one made.
   Status VersionUnderName(files::PlainFile& made, const std::string& path,
                           FileVersion& version) override {

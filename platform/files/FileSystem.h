@@ -62,9 +62,11 @@ enum class Access {
   // leftover (a lock natively; no sharing at all on Windows); InUse when
   // another holds it.
   Ours,
-  // For reading and renaming, while no other program may write it, delete it
-  // or rename another file over it (Windows: shared for reading only, and
-  // InUse while another program has it open for writing; natively as Read).
+  // For reading and renaming, while no other program writes it: InUse while
+  // another program has it open for writing. On Windows shared for reading
+  // only, so that no other program may write, delete or rename it, nor rename
+  // another file over it; natively a read with a lease against writers, which
+  // OpenedForWritingSince asks (a plain read where no lease is granted).
   Held,
 };
 
@@ -103,32 +105,23 @@ class FileSystem {
   // The properties a file new to the folder gets.
   virtual Status GiveNewFileProperties(PlainFile& to) = 0;
 
-  // Whether Swap exchanges the two names in one step. Where the system has
-  // no such call (Windows), the procedure swaps by two renames of its own:
-  // the old file opened Held, looked at, renamed away, then NameNew.
+  // Whether the system exchanges two names in one step (Exchange). Where it
+  // has no such call (Windows), the procedure swaps by two renames of its
+  // own: the old file opened Held, looked at, renamed away, then NameNew.
   virtual bool ExchangesNames() { return false; }
-
-  // Whether the file a swap takes off the name, open, is the version the
-  // save read.
-  using TakenOff = std::function<bool(PlainFile& off)>;
-
-  // Exchanges the names of the new file (open, under `madePath`) and the one
-  // under `path`, and hands what that took off the name, now under madePath,
-  // to asRead; only when that is the version read does the swap stand.
-  // Returns:
-  //  ok: the new file has the name; handedBack names the old one now
-  //    (madePath), or is empty where the file system could only rename over;
-  //  ChangedMeanwhile: another program wrote the file meanwhile: its file is
-  //    back under the name, or, where it could not go back, under handedBack
-  //    (madePath, the new file then under the name);
-  //  not ok with `again`: refused for a moment, both files under their names;
-  //  other causes: the old file under its name, the new one under madePath.
-  virtual Status Swap(PlainFile& /*made*/, const std::string& /*madePath*/,
-                      const std::string& /*path*/, const TakenOff& /*asRead*/,
-                      std::string& /*handedBack*/, bool& again) {
+  // Exchanges the names: the new file (open, under `from`) goes to `to`, and
+  // what is under `to` goes to `from`. Where the file system has no exchange,
+  // the new file is renamed over `to` instead, and `exchanged` is false.
+  // Refusals: `again` for a moment (InUse); FolderRefusesNewFiles where the
+  // folder lets this user make files but not replace another's; the others.
+  virtual Status Exchange(PlainFile& /*made*/, const std::string& /*from*/,
+                          const std::string& /*to*/, bool& exchanged, bool& again) {
+    exchanged = false;
     again = false;
     return Status::Failed(FailureCause::Other, "this system cannot exchange two names");
   }
+  // Whether the name leads to the open file.
+  virtual bool StillUnder(PlainFile& file, const std::string& path) = 0;
   // Gives the new file the name, never over a file that has appeared there
   // (then ChangedMeanwhile).
   virtual Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
@@ -139,9 +132,12 @@ class FileSystem {
   // tell, and on Windows, where a swap holds the old file so that no other
   // program may write it.
   virtual bool OthersWriting(PlainFile& /*file*/) { return false; }
-  // Whether an open for writing came since OthersWriting said none; it is
-  // let go on.
-  virtual bool OpenedForWritingSince(PlainFile& /*file*/) { return false; }
+  // Whether an open for writing came since the file was opened Held, or
+  // since OthersWriting said none (natively, the lease broken; it is let go
+  // on); Unknown where the system cannot tell (no lease granted). None on
+  // Windows, where a file held lets nobody write it.
+  enum class Since { None, Some, Unknown };
+  virtual Since OpenedForWritingSince(PlainFile& /*file*/) { return Since::None; }
   // The version of the new file once it has the name.
   virtual Status VersionUnderName(PlainFile& made, const std::string& path,
                                   FileVersion& version) = 0;

@@ -46,8 +46,8 @@ Status UnchangedSinceRead(FileSystem& fs, const std::string& target, const Expec
 }
 
 // Whether an open file holds the version that was read: the same file, length
-// and last write, and the same bytes. Its change time is not asked: natively
-// the exchange that took it off the name changed that itself.
+// and last write, and the same bytes. Its change time is not asked: the
+// renames of a swap change it themselves, and a look may come after them.
 bool HoldsWhatWasRead(PlainFile& file, const Expected& expected) {
   FileVersion version;
   if (!file.Version(version).ok() || version.volume != expected.version.volume ||
@@ -314,6 +314,8 @@ struct Save {
   // was there, when that is to be replaced).
   bool AsRead(PlainFile& off) { return replaceWhatever || HoldsWhatWasRead(off, expected); }
   Status Run();
+  Status SwapByExchange(PlainFile& made, const std::string& madePath, std::string& handedBack,
+                        bool& again);
   Status SwapByRenames(PlainFile& made, const std::string& madePath, std::string& handedBack,
                        bool& again);
   Status InPlace(const Looked& old);
@@ -387,7 +389,6 @@ Status Save::Run() {
 
   FileVersion made_;
   static_cast<void>(file->Version(made_));
-  const FileSystem::TakenOff asRead = [&](PlainFile& off) { return AsRead(off); };
   // Checked again right before each try, and what the swap takes off the name
   // looked at before the swap stands.
   bool again = false;
@@ -399,7 +400,7 @@ Status Save::Run() {
     if (!existed) {
       swapped = fs.NameNew(*file, made, target, again);
     } else if (fs.ExchangesNames()) {
-      swapped = fs.Swap(*file, made, target, asRead, handedBack, again);
+      swapped = SwapByExchange(*file, made, handedBack, again);
     } else {
       swapped = SwapByRenames(*file, made, handedBack, again);
     }
@@ -414,6 +415,51 @@ Status Save::Run() {
   if (existed && (again || swapped.cause == FailureCause::FolderRefusesNewFiles))
     return InPlace(old);
   return swapped;
+}
+
+// A swap by an exchange of the names (natively), one attempt. The old file is
+// held (while nobody writes it) and looked at first, and the names are
+// exchanged only while the name still leads to it: the new file is under the
+// name only for a save that stands, but for a moment. They stand when what
+// came off the name is the file held and no open for writing came meanwhile
+// (one that had found the name before); else they are exchanged back. Ends as
+// FileSystem::Exchange, or as SwapByRenames; handedBack names the old file,
+// now under madePath, where the exchange stands.
+Status Save::SwapByExchange(PlainFile& made, const std::string& madePath, std::string& handedBack,
+                            bool& again) {
+  handedBack.clear();
+  again = false;
+  std::unique_ptr<PlainFile> held;
+  bool found = false;
+  Status opened = fs.Open(target, Access::Held, held, found);
+  if (!opened.ok()) {
+    again = opened.cause == FailureCause::InUse;
+    return opened;
+  }
+  if (!found) return Status::Failed(FailureCause::ChangedMeanwhile, "another program removed the file");
+  // The look takes a while: the name must still lead to the file held right
+  // before the exchange, or the exchange would take another program's file
+  // off the name and show ours until it is exchanged back.
+  if (!AsRead(*held) || !fs.StillUnder(*held, target)) {
+    return Status::Failed(FailureCause::ChangedMeanwhile,
+                          "another program wrote the file while it was saved");
+  }
+  bool exchanged = false;
+  Status swapped = fs.Exchange(made, madePath, target, exchanged, again);
+  if (!swapped.ok() || !exchanged) return swapped;
+  // Where the system cannot tell of writers, the file is looked at again.
+  const FileSystem::Since since = fs.OpenedForWritingSince(*held);
+  if (fs.StillUnder(*held, madePath) && since != FileSystem::Since::Some &&
+      (since == FileSystem::Since::None || AsRead(*held))) {
+    handedBack = madePath;
+    return Status::Ok();
+  }
+  bool back = false;
+  bool wait = false;
+  if (!fs.Exchange(made, target, madePath, back, wait).ok() || !back)
+    handedBack = madePath;  // theirs, the new file under the name
+  return Status::Failed(FailureCause::ChangedMeanwhile,
+                        "another program wrote the file while it was saved");
 }
 
 // A swap without an exchange of the names (Windows), one attempt. The old file
@@ -540,7 +586,8 @@ Status Save::AfterSwap(PlainFile& made, const std::string& handedBack) {
   Status durable = fs.FlushFolder(folder());
   const Status closed = made.Close();
   if (durable.ok()) durable = closed;
-  if (deleted && fs.OpenedForWritingSince(*off)) KeepWhatIsWrittenInto(*off);
+  if (deleted && fs.OpenedForWritingSince(*off) == FileSystem::Since::Some)
+    KeepWhatIsWrittenInto(*off);
   if (!durable.ok()) durable.detail = "the file is replaced, but " + durable.detail;
   return durable;
 }

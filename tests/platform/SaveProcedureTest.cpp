@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/FileSystem.h"
@@ -204,9 +205,9 @@ class FaultyFiles : public FileSystem {
   // (after the save's last look at the file).
   std::function<void()> beforeNameNew = [] {};
   std::function<void()> beforeSwap = [] {};
-  // Run while a swap looks at the old file, and once a swap stands, with
-  // the old file's path.
-  std::function<void()> whileLookedAt = [] {};
+  // Run right before an exchange of the names, while the old file is held,
+  // and once a swap stands, with the old file's path.
+  std::function<void()> whileHeld = [] {};
   std::function<void(const std::string& handedBack)> afterSwap = [](const std::string&) {};
   // Run before a folder is flushed (after a swap, once the old file is deleted).
   std::function<void()> beforeFlushFolder = [] {};
@@ -234,7 +235,7 @@ class FaultyFiles : public FileSystem {
     // A swap by two renames starts by holding the old file.
     if (access == Access::Held) beforeSwap();
     Status opened = system.Open(path, access, file, found);
-    if (opened.ok() && found && access == Access::Held)
+    if (opened.ok() && found && access == Access::Held && byRenames)
       file = std::make_unique<HeldFile>(std::move(file), path, refuseMove);
     const bool writes = access == Access::ReadWrite || access == Access::ReadWriteAlone;
     if (opened.ok() && found && writes && IsTarget(path) && targetWritesFailFrom != ~0ull)
@@ -255,16 +256,16 @@ class FaultyFiles : public FileSystem {
   }
   Status GiveNewFileProperties(PlainFile& to) override { return system.GiveNewFileProperties(to); }
   bool ExchangesNames() override { return !byRenames && system.ExchangesNames(); }
-  Status Swap(PlainFile& made, const std::string& madePath, const std::string& path,
-              const TakenOff& asRead, std::string& handedBack, bool& again) override {
-    beforeSwap();
-    const TakenOff looked = [&](PlainFile& off) {
-      whileLookedAt();
-      return asRead(off);
-    };
-    Status swapped = system.Swap(made, madePath, path, looked, handedBack, again);
-    if (swapped.ok() && !handedBack.empty()) afterSwap(handedBack);
+  Status Exchange(PlainFile& made, const std::string& from, const std::string& to,
+                  bool& exchanged, bool& again) override {
+    const bool onTheName = IsTarget(to);
+    if (onTheName) whileHeld();
+    Status swapped = system.Exchange(made, from, to, exchanged, again);
+    if (onTheName && swapped.ok()) takenOff = from;
     return swapped;
+  }
+  bool StillUnder(PlainFile& file, const std::string& path) override {
+    return system.StillUnder(file, path);
   }
   Status NameNew(PlainFile& made, const std::string& madePath, const std::string& path,
                  bool& again) override {
@@ -276,11 +277,13 @@ class FaultyFiles : public FileSystem {
     return system.NameNew(made, madePath, path, again);
   }
   bool OthersWriting(PlainFile& file) override { return system.OthersWriting(file); }
-  bool OpenedForWritingSince(PlainFile& file) override {
+  Since OpenedForWritingSince(PlainFile& file) override {
     return system.OpenedForWritingSince(file);
   }
   Status VersionUnderName(PlainFile& made, const std::string& path,
                           platform::FileVersion& version) override {
+    // The swap's first step once it stands.
+    if (!takenOff.empty()) afterSwap(std::exchange(takenOff, std::string()));
     return system.VersionUnderName(made, path, version);
   }
   Status FlushFolder(const std::string& folder) override {
@@ -310,6 +313,7 @@ class FaultyFiles : public FileSystem {
   bool IsTarget(const std::string& path) {
     return system.NameOf(path) == "vrelk.ini";
   }
+  std::string takenOff;  // where the last exchange put the old file
 };
 
 platform::ContentSource Bytes(const std::string& bytes) {
@@ -650,7 +654,7 @@ TEST(SaveProcedure, AWriterWithTheOldFileOpenNeverWritesIntoTheOneDeleted) {
       case Opened::WhileLookedAt:
         // Without blocking: an open the system makes wait (a lease on the
         // file) says so, and the program's real open would wait as long.
-        files.whileLookedAt = [&] {
+        files.whileHeld = [&] {
           writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
           refusal = writer < 0 ? errno : 0;
         };
